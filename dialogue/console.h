@@ -1,0 +1,29 @@
+// The console channel: every byte the tool writes or reads passes through here.
+//
+// Output is collected and handed to standard output before every blocking read and when the
+// console is closed, so the prompt and echo are always visible while the tool waits. A failed
+// write drops its bytes and the dialogue goes on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+// Prepares standard input and output; call once before anything else here.
+void open_console();
+
+// Flushes what is pending and leaves the terminal as open_console found it.
+void close_console();
+
+void write_text(std::string_view text);
+
+// text followed by CR LF.
+void write_line(std::string_view text);
+
+// Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
+// without its end. At the end of the input, and once the reader of piped output has gone,
+// returns the empty line, which ends the dialogue.
+std::string read_line(std::string_view prompt);
+
+}  // namespace dialogue

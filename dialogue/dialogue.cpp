@@ -1,0 +1,79 @@
+#include "dialogue/dialogue.h"
+
+#include <array>
+
+#include "dialogue/console.h"
+#include "dialogue/entry.h"
+#include "dialogue/result_lines.h"
+#include "series/bracket.h"
+#include "series/series_table.h"
+
+namespace dialogue {
+namespace {
+
+constexpr std::array<std::string_view, 4> banner = {
+    "===== Tavrimel =====",
+    "Finds the closest stock 1% and 5% resistor values.",
+    "Entry can include K or M suffix, output is standard",
+    "resistor notation. Enter an empty value to exit.",
+};
+constexpr std::string_view prompt = "Desired value: ";
+constexpr std::string_view not_understood_message = "Don't understand that, try again";
+constexpr std::string_view out_of_range_message = "Value must be from 0.1 to 100M";
+
+void answer(const series::SeriesTables& tables, std::string_view entry) {
+  const ParseOutcome outcome = parse_entry(entry);
+  switch (outcome.kind) {
+    case ParseKind::not_understood:
+      write_line(not_understood_message);
+      return;
+    case ParseKind::out_of_range:
+      write_line(out_of_range_message);
+      return;
+    case ParseKind::accepted:
+      break;
+  }
+  const float value = outcome.desired_value;
+  const float scale = series::decade_scale(value);
+  const series::Bracket e96 = series::find_bracket(tables.e96_table, value, scale);
+  const series::Bracket e24 = series::find_bracket(tables.e24_table, value, scale);
+  print_series_line(Series::e96, value, e96);
+  print_series_line(Series::e24, value, e24);
+}
+
+}  // namespace
+
+std::string normalise_entry(std::string_view typed_line) {
+  std::string entry(typed_line);
+  for (char& c : entry) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  const std::size_t last = entry.find_last_not_of(' ');
+  if (last == std::string::npos) {
+    return {};
+  }
+  entry.erase(last + 1);
+  entry.erase(0, entry.find_first_not_of(' '));
+  return entry;
+}
+
+int run_dialogue() {
+  open_console();
+  for (const std::string_view line : banner) {
+    write_line(line);
+  }
+  const series::SeriesTables tables = series::load_series();
+  for (;;) {
+    const std::string entry = normalise_entry(read_line(prompt));
+    if (entry.empty()) {
+      break;
+    }
+    answer(tables, entry);
+  }
+  close_console();
+  return 0;
+}
+
+}  // namespace dialogue

@@ -1,0 +1,93 @@
+#include "dialogue/entry.h"
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+#include "series/extended.h"
+
+namespace dialogue {
+namespace {
+
+using series::store;
+using series::widen;
+
+constexpr float lowest_value = 0.1F;  // single precision, so the entry 0.1 lies on the bound
+constexpr float highest_value = 100000000;
+constexpr float kilo = 1000;
+constexpr float mega = 1000000;
+
+struct Split {
+  std::string_view value_text;
+  float multiplier;
+};
+
+// Only the entry's own last character may be a suffix: KM is "K" millions, MK is "M" thousands.
+Split split_suffix(std::string_view entry) {
+  if (!entry.empty() && entry.back() == 'K') {
+    return {entry.substr(0, entry.size() - 1), kilo};
+  }
+  if (!entry.empty() && entry.back() == 'M') {
+    return {entry.substr(0, entry.size() - 1), mega};
+  }
+  return {entry, 1};
+}
+
+struct Shape {
+  bool well_formed = true;
+  bool has_digit = false;
+};
+
+Shape examine(std::string_view value_text) {
+  Shape shape;
+  int points = 0;
+  for (const char c : value_text) {
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      shape.has_digit = true;
+    } else {
+      shape.well_formed = false;
+    }
+  }
+  shape.well_formed = shape.well_formed && points < 2;
+  return shape;
+}
+
+// The value text, digits and at most one point, correctly rounded to double. Too large a number
+// gives infinity and too small a one zero, as a correctly rounding reader would.
+double read_decimal(std::string_view value_text) {
+  double value = 0;
+  const char* const first = value_text.data();
+  const char* const last = first + value_text.size();
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) {
+    // Only digits and a point reach here: the number overflowed if a non-zero digit stands
+    // before the point, and underflowed otherwise.
+    const std::string_view integer_part = value_text.substr(0, value_text.find('.'));
+    const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
+    return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+}  // namespace
+
+ParseOutcome parse_entry(std::string_view entry) {
+  const Split split = split_suffix(entry);
+  const Shape shape = examine(split.value_text);
+  if (!shape.well_formed) {
+    return {ParseKind::not_understood, 0};
+  }
+  // "", "." and ".K" hold no digit and read as 0.
+  const double number = shape.has_digit ? read_decimal(split.value_text) : 0.0;
+  // The 64-bit product rounded once to single: 88226.1K gives 88226104, and 100.000004M falls
+  // above the highest value. Rounding the product to double first would get both wrong.
+  const float desired_value = store(widen(number) * widen(split.multiplier));
+  if (desired_value >= lowest_value && desired_value <= highest_value) {
+    return {ParseKind::accepted, desired_value};
+  }
+  return {ParseKind::out_of_range, 0};
+}
+
+}  // namespace dialogue

@@ -1,0 +1,23 @@
+// The one place where the dialogue makes read and write system calls: interrupted calls are
+// retried and partial writes continued, so callers see whole results.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace dialogue {
+
+enum class WriteResult {
+  written,
+  reader_gone,  // EPIPE: nobody reads the other end any more
+  failed,       // any other error: the rest of the bytes is dropped
+};
+
+WriteResult write_all(int fd, std::string_view bytes);
+
+// Reads what is available, blocking until at least one byte is. Returns the number of bytes
+// read; 0 at the end of input and on any error (a closed descriptor, a directory, EIO).
+std::size_t read_some(int fd, std::span<char> buffer);
+
+}  // namespace dialogue

@@ -1,0 +1,82 @@
+#include "series/bracket.h"
+
+#include <array>
+#include <cstddef>
+
+#include "series/extended.h"
+
+namespace series {
+namespace {
+
+struct Decade {
+  float threshold;
+  float scale;
+};
+
+constexpr float lowest_scale = 0.001F;
+constexpr std::array<Decade, 8> decades = {{{1, 0.01F},
+                                            {10, 0.1F},
+                                            {100, 1},
+                                            {1000, 10},
+                                            {10000, 100},
+                                            {100000, 1000},
+                                            {1000000, 10000},
+                                            {10000000, 100000}}};
+
+// Lets a value a hair below a scaled mantissa still reach it: the inexact scales 0.001 and 0.1
+// put the first mantissa of their decade just above 0.1 and 10.
+constexpr float search_tolerance = -0.00001F;
+constexpr float match_tolerance = 0.0001F;
+constexpr float hundred = 100;
+constexpr float one = 1;
+
+// The preferred value in slot i under the scale, with a 64-bit significand.
+Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
+  return widen(scale) * widen(table.mantissas.at(static_cast<std::size_t>(slot))) *
+         widen(table.factor);
+}
+
+}  // namespace
+
+float decade_scale(float value) {
+  float scale = lowest_scale;
+  for (const Decade& decade : decades) {
+    if (value >= decade.threshold) {
+      scale = decade.scale;
+    }
+  }
+  return scale;
+}
+
+Bracket find_bracket(const SeriesTable& table, float value, float scale) {
+  // The thresholds strictly increase, so the last slot that passes is the count of passing ones;
+  // the scan may stop at the first failure. Slot 1 passes for every accepted value.
+  int lower_index = 1;
+  for (int slot = 1; slot <= table.series_count; ++slot) {
+    const Extended threshold = scaled_mantissa(table, slot, scale) + widen(search_tolerance);
+    if (!(threshold < widen(value))) {
+      break;
+    }
+    lower_index = slot;
+  }
+
+  Bracket bracket;
+  bracket.lower = store(scaled_mantissa(table, lower_index, scale));
+  bracket.upper = store(scaled_mantissa(table, lower_index + 1, scale));
+
+  // The order of operations is part of the result: each deviation is stored once, at the end.
+  const Extended below_ratio = widen(bracket.lower) / widen(value);
+  bracket.below_pct = store(-below_ratio * widen(hundred) + widen(hundred));
+  const Extended above_ratio = widen(bracket.upper) / widen(value);
+  bracket.above_pct = store(-(-above_ratio + widen(one)) * widen(hundred));
+
+  bracket.closest = bracket.above_pct > bracket.below_pct ? bracket.lower : bracket.upper;
+  return bracket;
+}
+
+bool is_exact_match(float value, float closest) {
+  return widen(value) + widen(-match_tolerance) < widen(closest) &&
+         widen(value) + widen(match_tolerance) > widen(closest);
+}
+
+}  // namespace series

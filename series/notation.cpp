@@ -1,0 +1,298 @@
+#include "series/notation.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "series/extended.h"
+
+namespace series {
+namespace {
+
+// ---- number_text: exact binary to decimal, then "% .7g" ----
+
+constexpr int significant_digits = 7;  // the precision of "% .7g"
+constexpr int binary32_fraction_bits = 23;
+constexpr int binary32_exponent_bias = 127;
+constexpr std::uint32_t binary32_exponent_all_ones = 0xFF;
+
+// A whole number in base 10^9, least significant limb first. The largest exact value needed is
+// that of the smallest subnormal scaled to a whole number, m * 5^149 < 10^112: 13 limbs.
+constexpr std::uint32_t limb_base = 1'000'000'000;
+constexpr int limb_digits = 9;
+constexpr std::size_t max_limbs = 14;
+
+struct BigDecimal {
+  std::array<std::uint32_t, max_limbs> limbs{};
+  std::size_t count = 1;
+
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs.at(i)} * factor + carry;
+      limbs.at(i) = static_cast<std::uint32_t>(product % limb_base);
+      carry = product / limb_base;
+    }
+    while (carry != 0) {
+      limbs.at(count++) = static_cast<std::uint32_t>(carry % limb_base);
+      carry /= limb_base;
+    }
+  }
+};
+
+// Decimal digits of a whole number, without leading zeros ("0" for zero).
+// 14 limbs of 9 digits: at most 126 digits.
+struct DigitString {
+  std::array<char, max_limbs * limb_digits> digits{};
+  std::size_t length = 0;
+};
+
+DigitString digits_of(const BigDecimal& number) {
+  DigitString out;
+  std::array<char, limb_digits> limb_text{};
+  for (std::size_t i = number.count; i-- > 0;) {
+    std::uint32_t limb = number.limbs.at(i);
+    for (std::size_t d = limb_digits; d-- > 0;) {
+      limb_text.at(d) = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    }
+    std::size_t start = 0;
+    if (i == number.count - 1) {  // the top limb carries no leading zeros
+      while (start + 1 < limb_digits && limb_text.at(start) == '0') {
+        ++start;
+      }
+    }
+    for (std::size_t d = start; d < limb_digits; ++d) {
+      out.digits.at(out.length++) = limb_text.at(d);
+    }
+  }
+  return out;
+}
+
+// The exact value of a finite, non-zero |x| as digits times 10^-fraction_digits.
+struct ExactDecimal {
+  DigitString digits;
+  int fraction_digits = 0;
+};
+
+ExactDecimal exact_decimal(std::uint32_t magnitude_bits) {
+  const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
+  std::uint32_t significand = magnitude_bits & ((1U << binary32_fraction_bits) - 1);
+  // x = significand * 2^exponent
+  int exponent = 1 - binary32_exponent_bias - binary32_fraction_bits;
+  if (biased_exponent != 0) {
+    significand |= 1U << binary32_fraction_bits;
+    exponent = static_cast<int>(biased_exponent) - binary32_exponent_bias - binary32_fraction_bits;
+  }
+
+  BigDecimal number;
+  number.limbs.at(0) = significand % limb_base;
+  number.limbs.at(1) = significand / limb_base;
+  number.count = number.limbs.at(1) != 0 ? 2 : 1;
+
+  ExactDecimal exact;
+  if (exponent >= 0) {
+    constexpr int max_shift = 30;  // 2^30 * (10^9 - 1) + carry fits in 64 bits
+    for (int left = exponent; left > 0; left -= max_shift) {
+      const int shift = left < max_shift ? left : max_shift;
+      number.multiply(1U << static_cast<unsigned>(shift));
+    }
+  } else {
+    // m * 2^-k = m * 5^k / 10^k
+    constexpr int max_power_of_five = 13;  // 5^13 < 2^32
+    for (int left = -exponent; left > 0; left -= max_power_of_five) {
+      const int power = left < max_power_of_five ? left : max_power_of_five;
+      std::uint32_t factor = 1;
+      for (int i = 0; i < power; ++i) {
+        factor *= 5;
+      }
+      number.multiply(factor);
+    }
+    exact.fraction_digits = -exponent;
+  }
+  exact.digits = digits_of(number);
+  return exact;
+}
+
+// Seven significant digits and the power of ten of the first one.
+struct RoundedDecimal {
+  std::array<char, significant_digits> digits{};
+  int exponent = 0;
+};
+
+RoundedDecimal round_to_significant(const ExactDecimal& exact) {
+  const std::span<const char> all(exact.digits.digits.data(), exact.digits.length);
+  RoundedDecimal rounded;
+  rounded.exponent = static_cast<int>(all.size()) - 1 - exact.fraction_digits;
+  for (std::size_t i = 0; i < rounded.digits.size(); ++i) {
+    rounded.digits.at(i) = i < all.size() ? all[i] : '0';
+  }
+  if (all.size() <= rounded.digits.size()) {
+    return rounded;
+  }
+
+  const char first_dropped = all[rounded.digits.size()];
+  bool rest_is_zero = true;
+  for (std::size_t i = rounded.digits.size() + 1; i < all.size(); ++i) {
+    rest_is_zero = rest_is_zero && all[i] == '0';
+  }
+  const bool last_kept_is_odd = ((rounded.digits.back() - '0') % 2) != 0;
+  const bool round_up =
+      first_dropped > '5' || (first_dropped == '5' && (!rest_is_zero || last_kept_is_odd));
+  if (!round_up) {
+    return rounded;
+  }
+  for (std::size_t i = rounded.digits.size(); i-- > 0;) {
+    if (rounded.digits.at(i) != '9') {
+      ++rounded.digits.at(i);
+      return rounded;
+    }
+    rounded.digits.at(i) = '0';
+  }
+  // 9999999 carried over into 10000000: one more digit before the point.
+  rounded.digits.front() = '1';
+  ++rounded.exponent;
+  return rounded;
+}
+
+// The significant digits without their trailing zeros (at least one digit).
+std::string_view trimmed_digits(const RoundedDecimal& rounded) {
+  std::string_view digits(rounded.digits.data(), rounded.digits.size());
+  const std::size_t last = digits.find_last_not_of('0');
+  return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
+}
+
+void append_fixed(std::string& out, const RoundedDecimal& rounded) {
+  const std::string_view digits = trimmed_digits(rounded);
+  if (rounded.exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-rounded.exponent - 1), '0');
+    out += digits;
+    return;
+  }
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
+  if (digits.size() <= integer_digits) {
+    out += digits;
+    out.append(integer_digits - digits.size(), '0');
+    return;
+  }
+  out += digits.substr(0, integer_digits);
+  out += '.';
+  out += digits.substr(integer_digits);
+}
+
+void append_exponential(std::string& out, const RoundedDecimal& rounded) {
+  const std::string_view digits = trimmed_digits(rounded);
+  out += digits.front();
+  if (digits.size() > 1) {
+    out += '.';
+    out += digits.substr(1);
+  }
+  out += rounded.exponent < 0 ? "e-" : "e+";
+  const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
+  if (magnitude < 10) {
+    out += '0';
+  }
+  out += std::to_string(magnitude);
+}
+
+// ---- notations ----
+
+// Lifts a value held just below its decimal value (4.7 as 4.6999998) back over it before the cut.
+constexpr float notation_offset = 0.00001F;
+constexpr float kilo_threshold = 1000;
+constexpr float mega_threshold = 1000000;
+constexpr float kilo = 1000;
+constexpr float mega = 1000000;
+
+struct Band {
+  float below;       // the band holds the y under this limit that no earlier band holds
+  bool lifted;       // source text: y + notation_offset with the pad, or y itself
+  std::size_t keep;  // characters of the source text kept
+  bool suffixed;
+};
+
+constexpr std::array<Band, 3> e96_bands = {{
+    {1, true, 5, false},
+    {100, true, 4, true},
+    {1000, false, 3, true},
+}};
+constexpr std::string_view e96_pad = "000";
+
+constexpr std::array<Band, 4> e24_bands = {{
+    {1, true, 4, false},
+    {10, true, 3, true},
+    {100, false, 2, true},
+    {1000, false, 3, true},
+}};
+constexpr std::string_view e24_pad = "00";
+
+// number_text without its leading blank; callers pass non-negative numbers only.
+std::string unsigned_text(float x) { return number_text(x).substr(1); }
+
+std::string notation(float r, std::span<const Band> bands, std::string_view pad) {
+  const float t = store(widen(r) + widen(notation_offset));
+  float y = r;
+  std::string_view suffix;
+  if (t >= kilo_threshold) {
+    y = store(widen(t) / widen(kilo));
+    suffix = "K";
+  }
+  if (t >= mega_threshold) {
+    y = store(widen(t) / widen(mega));
+    suffix = "M";
+  }
+  for (const Band& band : bands) {
+    if (!(y < band.below)) {
+      continue;
+    }
+    std::string result;
+    if (band.lifted) {
+      result = unsigned_text(store(widen(y) + widen(notation_offset)));
+      result += pad;
+    } else {
+      result = unsigned_text(y);
+    }
+    result.resize(std::min(result.size(), band.keep));
+    if (band.suffixed) {
+      result += suffix;
+    }
+    return result;
+  }
+  return "error";
+}
+
+}  // namespace
+
+std::string number_text(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t magnitude_bits = bits & 0x7FFF'FFFFU;
+  std::string out(1, negative && magnitude_bits != 0 ? '-' : ' ');
+  if (magnitude_bits == 0) {
+    out += '0';
+    return out;
+  }
+  if ((magnitude_bits >> binary32_fraction_bits) == binary32_exponent_all_ones) {
+    const bool is_nan = (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) != 0;
+    out += is_nan ? "nan" : "inf";
+    return out;
+  }
+  const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
+  if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
+    append_exponential(out, rounded);
+  } else {
+    append_fixed(out, rounded);
+  }
+  return out;
+}
+
+std::string format_e96(float r) { return notation(r, e96_bands, e96_pad); }
+
+std::string format_e24(float r) { return notation(r, e24_bands, e24_pad); }
+
+}  // namespace series

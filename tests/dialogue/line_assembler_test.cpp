@@ -1,0 +1,65 @@
+#include "dialogue/line_assembler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dialogue {
+namespace {
+
+// Feeds the input in chunks of the given size and collects every line, the last one included
+// even without a line end (as at the end of input).
+std::vector<std::string> lines_of(std::string_view input, std::size_t chunk) {
+  LineAssembler assembler;
+  std::vector<std::string> lines;
+  while (!input.empty()) {
+    const std::size_t taken = assembler.take(input.substr(0, chunk));
+    input.remove_prefix(taken);
+    if (assembler.has_line()) {
+      lines.push_back(assembler.release_line());
+    }
+  }
+  lines.push_back(assembler.release_line());
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(LineAssembler, LineEndsTabsAndDroppedBytes) {
+  struct Case {
+    std::string input;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"4.7k\n", {"4.7k", ""}},
+      {"a\rb\r\nc\n\rd", {"a", "b", "c", "", "d"}},
+      {"a\r\r\nb", {"a", "", "b"}},  // only one LF after each CR is skipped
+      {"a\n\nb", {"a", "", "b"}},
+      {"\t", {"        "}},
+      {"abc\tx", {"abc     x"}},
+      {"abcdefgh\t", {"abcdefgh        "}},
+      {"\t\t", {std::string(16, ' ')}},
+      {"a\x01" "b\x7f" "c\x1b[Ad", {"abc[Ad"}},
+      {std::string("1\0" "2", 3), {"12"}},
+      {"\x80\xff\xe4", {"\x80\xff\xe4"}},
+      {"\x01\t", {"        "}},  // a dropped byte takes no column
+      {"x\r", {"x", ""}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+      EXPECT_EQ(lines_of(c.input, chunk), c.lines) << "chunk " << chunk;
+    }
+  }
+}
+
+TEST(LineAssembler, TakesOnlyUpToTheEndOfTheFirstLine) {
+  LineAssembler assembler;
+  EXPECT_EQ(assembler.take("ab\ncd\n"), 3U);
+  ASSERT_TRUE(assembler.has_line());
+  EXPECT_EQ(assembler.release_line(), "ab");
+  EXPECT_FALSE(assembler.has_line());
+}
+
+}  // namespace
+}  // namespace dialogue

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/program_runner.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view crlf = "\r\n";
+constexpr std::string_view not_understood = "Don't understand that, try again\r\n";
+constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
+constexpr std::string_view lines_4_7k =
+    "Closest E96 value = 4.75K  (-1.27%=4.64K,+1.06%=4.75K)\r\n"
+    "Closest E24 value = 4.7K   (exact match)\r\n";
+
+// The prompt, the echo of a typed line and its CR LF.
+std::string echo(std::string_view typed) {
+  return std::string(prompt) + std::string(typed) + std::string(crlf);
+}
+
+// The whole transcript of a run that ends at the empty entry (or the end of input).
+std::string transcript(std::initializer_list<std::string_view> turns) {
+  std::string text = banner();
+  for (const std::string_view turn : turns) {
+    text += turn;
+  }
+  return text + echo("");
+}
+
+void expect_clean_exit(const ProgramRun& run) {
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(Transcript, WorkedExample) {
+  const ProgramRun run = run_program("4.8k\n");
+  EXPECT_EQ(run.output, transcript({echo("4.8k"),
+                                    "Closest E96 value = 4.75K  (-1.04%=4.75K,+1.45%=4.87K)\r\n"
+                                    "Closest E24 value = 4.7K   (-2.08%=4.7K,+6.25%=5.1K)\r\n"}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, RejectionsThenTheEmptyEntryEndsTheDialogue) {
+  // Nothing after the empty line is read or answered.
+  const ProgramRun run = run_program("4k7\n4.7k\n1000M\n\n4.7k\n");
+  EXPECT_EQ(run.output, transcript({echo("4k7"), not_understood, echo("4.7k"), lines_4_7k,
+                                    echo("1000M"), out_of_range}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, EmptyInputGivesTheBannerAndOnePrompt) {
+  const ProgramRun run = run_program("");
+  EXPECT_EQ(run.output, banner() + echo(""));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, BlanksAndTabsOnlyEndTheDialogue) {
+  for (const char* input : {"   \n4.7k\n", "\t\t\n4.7k\n", " \t \n4.7k\n"}) {
+    const ProgramRun run = run_program(input);
+    std::string typed(input);
+    typed = typed.substr(0, typed.find('\n'));
+    std::string expanded;
+    for (const char c : typed) {
+      expanded.append(c == '\t' ? 8 - expanded.size() % 8 : 1, ' ');
+    }
+    EXPECT_EQ(run.output, banner() + echo(expanded)) << input;
+    expect_clean_exit(run);
+  }
+}
+
+TEST(Transcript, TabsExpandToMultiplesOfEightInTheEcho) {
+  const ProgramRun run = run_program("\t4.7k\nabc\tx\n  4.7k\t\n");
+  EXPECT_EQ(run.output, transcript({echo("        4.7k"), lines_4_7k, echo("abc     x"),
+                                    not_understood, echo("  4.7k  "), lines_4_7k}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, CrLfAndCrLfEachEndOneLine) {
+  const ProgramRun run = run_program("4.7k\r4.7k\r\n4.7k\n4.7k\r\n\r\n4.7k\n");
+  EXPECT_EQ(run.output, transcript({echo("4.7k"), lines_4_7k, echo("4.7k"), lines_4_7k,
+                                    echo("4.7k"), lines_4_7k, echo("4.7k"), lines_4_7k}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, ALastLineWithoutALineEndIsStillAnswered) {
+  for (const char* input : {"4.7k", "4.7k\r", "4.7k\n", "4.7k\r\n"}) {
+    const ProgramRun run = run_program(input);
+    EXPECT_EQ(run.output, transcript({echo("4.7k"), lines_4_7k})) << input;
+    expect_clean_exit(run);
+  }
+}
+
+TEST(Transcript, ControlBytesAreDroppedAndHighBytesKept) {
+  const ProgramRun run = run_program(std::string("4.\x01\x1b" "7\x7fk\0\n\xe4\xb5\n", 12));
+  EXPECT_EQ(run.output,
+            transcript({echo("4.7k"), lines_4_7k, echo("\xe4\xb5"), not_understood}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, LowerCaseSuffixesAndSurroundingBlanks) {
+  const ProgramRun run = run_program("   4.7k   \n2.2m\n4.7 k\n");
+  EXPECT_EQ(run.output, transcript({echo("   4.7k   "), lines_4_7k, echo("2.2m"),
+                                    "Closest E96 value = 2.21M  (-2.27%=2.15M,+0.45%=2.21M)\r\n"
+                                    "Closest E24 value = 2.2M   (exact match)\r\n",
+                                    echo("4.7 k"), not_understood}));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, ArgumentsAreIgnored) {
+  const ProgramRun run = run_program("\n", {.arguments = {"--help", "-x", "4.7k"}});
+  EXPECT_EQ(run.output, banner() + echo(""));
+  expect_clean_exit(run);
+}
+
+TEST(Transcript, EndsAtOnceWhenTheReaderOfItsOutputHasGone) {
+  std::string input;
+  for (int i = 0; i < 2'000'000; ++i) {
+    input += "4.7k\n";
+  }
+  const ProgramRun run = run_program(input, {.arguments = {}, .output_limit = 100});
+  EXPECT_EQ(run.output.substr(0, 100), banner().substr(0, 100));
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_GT(run.input_left, input.size() / 2) << "the tool read its whole input for nobody";
+}
+
+}  // namespace
+}  // namespace e2e
