@@ -9,7 +9,9 @@ constexpr std::size_t tab_width = 8;
 constexpr unsigned char first_printable = 32;
 constexpr unsigned char delete_code = 127;
 
-bool is_stored(unsigned char c) { return c >= first_printable && c != delete_code; }
+bool is_stored(unsigned char c) {
+  return c >= first_printable && c != delete_code;
+}
 
 }  // namespace
 

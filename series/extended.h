@@ -17,10 +17,16 @@ static_assert(std::numeric_limits<float>::digits == 24 && std::numeric_limits<fl
               "float must be IEEE 754 binary32");
 
 // Widening is exact; it is spelled out so that no operation silently runs in float.
-constexpr Extended widen(float x) { return static_cast<Extended>(x); }
-constexpr Extended widen(double x) { return static_cast<Extended>(x); }
+constexpr Extended widen(float x) {
+  return static_cast<Extended>(x);
+}
+constexpr Extended widen(double x) {
+  return static_cast<Extended>(x);
+}
 
 // Rounds to nearest binary32, ties to even: the only way an Extended becomes a stored value.
-constexpr float store(Extended x) { return static_cast<float>(x); }
+constexpr float store(Extended x) {
+  return static_cast<float>(x);
+}
 
 }  // namespace series

@@ -232,7 +232,9 @@ constexpr std::array<Band, 4> e24_bands = {{
 constexpr std::string_view e24_pad = "00";
 
 // number_text without its leading blank; callers pass non-negative numbers only.
-std::string unsigned_text(float x) { return number_text(x).substr(1); }
+std::string unsigned_text(float x) {
+  return number_text(x).substr(1);
+}
 
 std::string notation(float r, std::span<const Band> bands, std::string_view pad) {
   const float t = store(widen(r) + widen(notation_offset));
@@ -291,8 +293,12 @@ std::string number_text(float x) {
   return out;
 }
 
-std::string format_e96(float r) { return notation(r, e96_bands, e96_pad); }
+std::string format_e96(float r) {
+  return notation(r, e96_bands, e96_pad);
+}
 
-std::string format_e24(float r) { return notation(r, e24_bands, e24_pad); }
+std::string format_e24(float r) {
+  return notation(r, e24_bands, e24_pad);
+}
 
 }  // namespace series

@@ -31,9 +31,9 @@ TEST(ParseEntry, ScalingRoundsTheExtendedProductOnceToSingle) {
 }
 
 TEST(ParseEntry, AnyNumberOfDigitsIsReadCorrectlyRounded) {
-  expect_outcome("1" + std::string(400, '0'), ParseKind::out_of_range);            // infinity
-  expect_outcome("0." + std::string(400, '0') + "1", ParseKind::out_of_range);     // zero
-  expect_outcome(std::string(100000, '0') + "4.7K", ParseKind::accepted, 4700);    // leading zeros
+  expect_outcome("1" + std::string(400, '0'), ParseKind::out_of_range);          // infinity
+  expect_outcome("0." + std::string(400, '0') + "1", ParseKind::out_of_range);   // zero
+  expect_outcome(std::string(100000, '0') + "4.7K", ParseKind::accepted, 4700);  // leading zeros
   expect_outcome("4.7" + std::string(100000, '0') + "K", ParseKind::accepted, 4700);
   // 100000004 + 2^-27 is a tie between two doubles and goes to 100000004, a tie between two
   // singles that goes to 100000000. A digit far out breaks the first tie upwards, and the double
@@ -55,7 +55,10 @@ TEST(ParseEntry, EveryByteOutsideTheFormIsRejected) {
     }
     expect_outcome(std::string("4") + c + "7", ParseKind::not_understood);
   }
-  expect_outcome(std::string("4\0" "7", 3), ParseKind::not_understood);
+  expect_outcome(std::string("4\0"
+                             "7",
+                             3),
+                 ParseKind::not_understood);
 }
 
 }  // namespace

@@ -40,8 +40,14 @@ TEST(LineAssembler, LineEndsTabsAndDroppedBytes) {
       {"abc\tx", {"abc     x"}},
       {"abcdefgh\t", {"abcdefgh        "}},
       {"\t\t", {std::string(16, ' ')}},
-      {"a\x01" "b\x7f" "c\x1b[Ad", {"abc[Ad"}},
-      {std::string("1\0" "2", 3), {"12"}},
+      {"a\x01"
+       "b\x7f"
+       "c\x1b[Ad",
+       {"abc[Ad"}},
+      {std::string("1\0"
+                   "2",
+                   3),
+       {"12"}},
       {"\x80\xff\xe4", {"\x80\xff\xe4"}},
       {"\x01\t", {"        "}},  // a dropped byte takes no column
       {"x\r", {"x", ""}},

@@ -43,7 +43,8 @@ TEST(SeriesLineText, FullLinesForTypedEntries) {
 TEST(SeriesLineText, ALongerNotationPushesTheParenthesisOut) {
   // No series value has such a notation; the line simply grows rather than losing characters.
   const series::Bracket bracket{1e9F, 1e9F, 0, 0, 1e9F};
-  EXPECT_EQ(series_line_text(Series::e96, 1e9F, bracket), "Closest E96 value = error  (exact match)");
+  EXPECT_EQ(series_line_text(Series::e96, 1e9F, bracket),
+            "Closest E96 value = error  (exact match)");
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     }
     for (const auto& [index, target] : {std::pair{1, &run.output}, std::pair{2, &run.errors}}) {
       int& fd = index == 1 ? out[0] : err[0];
-      if (fd >= 0 && (polls.at(static_cast<std::size_t>(index)).revents & (POLLIN | POLLHUP)) != 0) {
+      if (fd >= 0 &&
+          (polls.at(static_cast<std::size_t>(index)).revents & (POLLIN | POLLHUP)) != 0) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got > 0) {
           target->append(buffer.data(), static_cast<std::size_t>(got));

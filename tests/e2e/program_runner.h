@@ -9,8 +9,8 @@
 namespace e2e {
 
 struct ProgramRun {
-  std::string output;  // standard output
-  std::string errors;  // standard error
+  std::string output;    // standard output
+  std::string errors;    // standard error
   int exit_status = -1;  // -1 when ended by a signal
   int signal = 0;
   std::size_t input_left = 0;  // bytes of input the program never took

@@ -42,7 +42,9 @@ std::vector<std::string> answers_to(const std::vector<std::string>& entries) {
   return answers;
 }
 
-std::string e96_line(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
+std::string e96_line(const std::string& answer) {
+  return answer.substr(0, answer.find("\r\n"));
+}
 std::string e24_line(const std::string& answer) {
   const std::size_t start = answer.find("\r\n") + 2;
   return answer.substr(start, answer.find("\r\n", start) - start);
@@ -72,8 +74,8 @@ TEST(SpecTables, EntryOutcomes) {
 
   const series::SeriesTables tables = series::load_series();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const dialogue::ParseOutcome expected = dialogue::parse_entry(dialogue::testing::entry_cases.at(
-        i < dialogue::testing::entry_cases.size() ? i : 0).entry);
+    const dialogue::ParseOutcome expected = dialogue::parse_entry(
+        dialogue::testing::entry_cases.at(i < dialogue::testing::entry_cases.size() ? i : 0).entry);
     if (i >= dialogue::testing::entry_cases.size()) {
       continue;  // checked below
     }
@@ -128,13 +130,13 @@ TEST(SpecTables, NotationsOfSeriesValuesAtDecadeEdges) {
     const char* e24;  // nullptr when the value is no E24 value
   };
   const Case cases[] = {
-      {"0.1", "0.100", "0.10"},      {"0.91", nullptr, "0.91"},  {"0.976", "0.976", nullptr},
-      {"1", "1.00", "1.0"},          {"9.1", nullptr, "9.1"},    {"9.76", "9.76", nullptr},
-      {"10", "10.0", "10"},          {"91", nullptr, "91"},      {"97.6", "97.6", nullptr},
-      {"100", "100", "100"},         {"910", nullptr, "910"},    {"976", "976", nullptr},
-      {"1000", "1.00K", "1.0K"},     {"9100", nullptr, "9.1K"},  {"9760", "9.76K", nullptr},
-      {"10000", "10.0K", "10K"},     {"91000", nullptr, "91K"},  {"97600", "97.6K", nullptr},
-      {"100000", "100K", "100K"},    {"910000", nullptr, "910K"}, {"976000", "976K", nullptr},
+      {"0.1", "0.100", "0.10"},      {"0.91", nullptr, "0.91"},    {"0.976", "0.976", nullptr},
+      {"1", "1.00", "1.0"},          {"9.1", nullptr, "9.1"},      {"9.76", "9.76", nullptr},
+      {"10", "10.0", "10"},          {"91", nullptr, "91"},        {"97.6", "97.6", nullptr},
+      {"100", "100", "100"},         {"910", nullptr, "910"},      {"976", "976", nullptr},
+      {"1000", "1.00K", "1.0K"},     {"9100", nullptr, "9.1K"},    {"9760", "9.76K", nullptr},
+      {"10000", "10.0K", "10K"},     {"91000", nullptr, "91K"},    {"97600", "97.6K", nullptr},
+      {"100000", "100K", "100K"},    {"910000", nullptr, "910K"},  {"976000", "976K", nullptr},
       {"1000000", "1.00M", "1.0M"},  {"9100000", nullptr, "9.1M"}, {"9760000", "9.76M", nullptr},
       {"10000000", "10.0M", "10M"},  {"91000000", nullptr, "91M"}, {"97600000", "97.6M", nullptr},
       {"100000000", "100M", "100M"},

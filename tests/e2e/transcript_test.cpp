@@ -93,9 +93,11 @@ TEST(Transcript, ALastLineWithoutALineEndIsStillAnswered) {
 }
 
 TEST(Transcript, ControlBytesAreDroppedAndHighBytesKept) {
-  const ProgramRun run = run_program(std::string("4.\x01\x1b" "7\x7fk\0\n\xe4\xb5\n", 12));
-  EXPECT_EQ(run.output,
-            transcript({echo("4.7k"), lines_4_7k, echo("\xe4\xb5"), not_understood}));
+  const ProgramRun run =
+      run_program(std::string("4.\x01\x1b"
+                              "7\x7fk\0\n\xe4\xb5\n",
+                              12));
+  EXPECT_EQ(run.output, transcript({echo("4.7k"), lines_4_7k, echo("\xe4\xb5"), not_understood}));
   expect_clean_exit(run);
 }
 

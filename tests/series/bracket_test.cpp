@@ -40,11 +40,11 @@ TEST(DecadeScale, TheHighestThresholdReachedDecides) {
     float scale;
   };
   const Case cases[] = {
-      {0.1F, 0.001F},          {0.999999F, 0.001F},     {1, 0.01F},         {9.999999F, 0.01F},
-      {10, 0.1F},              {99.99999F, 0.1F},       {100, 1},           {999.99994F, 1},
-      {1000, 10},              {9999.999F, 10},         {10000, 100},       {99999.99F, 100},
-      {100000, 1000},          {999999.94F, 1000},      {1000000, 10000},   {9999999, 10000},
-      {10000000, 100000},      {100000000, 100000},
+      {0.1F, 0.001F},     {0.999999F, 0.001F}, {1, 0.01F},       {9.999999F, 0.01F},
+      {10, 0.1F},         {99.99999F, 0.1F},   {100, 1},         {999.99994F, 1},
+      {1000, 10},         {9999.999F, 10},     {10000, 100},     {99999.99F, 100},
+      {100000, 1000},     {999999.94F, 1000},  {1000000, 10000}, {9999999, 10000},
+      {10000000, 100000}, {100000000, 100000},
   };
   for (const Case& c : cases) {
     EXPECT_PRED_FORMAT2(same_bits, c.scale, decade_scale(c.value)) << "value " << c.value;
@@ -53,9 +53,11 @@ TEST(DecadeScale, TheHighestThresholdReachedDecides) {
 
 TEST(FindBracket, GivesEveryFieldToTheLastBit) {
   for (const testing::BracketCase& c : testing::bracket_cases) {
-    SCOPED_TRACE(::testing::Message() << c.entry << (c.series == dialogue::Series::e96 ? " E96" : " E24"));
+    SCOPED_TRACE(::testing::Message()
+                 << c.entry << (c.series == dialogue::Series::e96 ? " E96" : " E24"));
     const float value = desired_value(c.entry);
-    const SeriesTable& table = c.series == dialogue::Series::e96 ? tables.e96_table : tables.e24_table;
+    const SeriesTable& table =
+        c.series == dialogue::Series::e96 ? tables.e96_table : tables.e24_table;
     const Bracket got = find_bracket(table, value, decade_scale(value));
     EXPECT_PRED_FORMAT2(same_bits, c.bracket.lower, got.lower);
     EXPECT_PRED_FORMAT2(same_bits, c.bracket.upper, got.upper);
