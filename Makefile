@@ -1,8 +1,12 @@
 # Front door. Plain `make` builds the optimized program at build/tavrimel.
 PRESET ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
+CLANG_FORMAT ?= clang-format
+BUILD_DIR = build/$(PRESET)
 
-.PHONY: all build run test clean
+.PHONY: all build run test install package format format-check clean
 
 all: build
 
@@ -10,6 +14,7 @@ build:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ln -sfn $(PRESET)/app/tavrimel build/tavrimel
+	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 run: build
 	./build/tavrimel
@@ -17,5 +22,25 @@ run: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# A Debian package in build/<preset>/, for example tavrimel_1.0.0_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# Every tracked C++ source and header (every one under the tree outside a git checkout),
+# formatted with the repository's .clang-format.
+CXX_SOURCES = $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
+                find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+
+format:
+	@$(CLANG_FORMAT) -i $(CXX_SOURCES)
+
+format-check:
+	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES) && \
+	  echo "format-check: $(words $(CXX_SOURCES)) files clean"
+
 clean:
-	rm -rf build
+	rm -rf build compile_commands.json

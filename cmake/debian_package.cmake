@@ -1,0 +1,26 @@
+# `cpack -G DEB` (or `make package`) builds a Debian package from the install rules.
+set(TAVRIMEL_MAINTAINER "Tavrimel maintainers <maintainers@users.noreply.c-seed-4cc402ab.example>"
+  CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavrimel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${TAVRIMEL_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "closest stock E96 and E24 resistor values")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Interactive console tool that finds the closest stock resistor values.\n\
+Type the resistance a circuit calls for, such as 4.8k, 220 or 2.2M, and\n\
+tavrimel answers with the closest values of the E96 (1%) and E24 (5%)\n\
+series, either as an exact match or as the neighbours below and above\n\
+with their deviations in percent. Output is the same, byte for byte, on\n\
+every machine.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVRIMEL_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tavrimel_<version>_<arch>.deb
+# The libc and libstdc++ versions the program needs, as dpkg-shlibdeps reads them from the binary.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+include(CPack)

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks the manual page: no complaint from mandoc's lint or from groff with all warnings on,
+# it renders through man, and the session under EXAMPLES is what the program really writes.
+# Usage: check_manual.sh MANUAL PROGRAM. Exits 77 (skipped) when mandoc or groff is missing.
+set -euo pipefail
+
+manual=${1:?usage: check_manual.sh MANUAL PROGRAM}
+program=${2:?usage: check_manual.sh MANUAL PROGRAM}
+fail() { printf 'check_manual: %s\n' "$*" >&2; exit 1; }
+for tool in mandoc groff; do
+  command -v "$tool" >/dev/null || { echo "check_manual: $tool is not installed" >&2; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+lint=$(mandoc -Tlint -Wstyle "$manual" 2>&1) || fail "mandoc -Tlint failed:
+$lint"
+[ -z "$lint" ] || fail "mandoc -Tlint: $lint"
+warnings=$(groff -ww -z -man "$manual" 2>&1) || fail "groff failed: $warnings"
+[ -z "$warnings" ] || fail "groff -ww: $warnings"
+
+if command -v man >/dev/null; then
+  MANWIDTH=80 MANPAGER=cat man -l "$manual" >"$work/rendered" 2>"$work/man-errors" ||
+    fail "man -l failed: $(cat "$work/man-errors")"
+  [ ! -s "$work/man-errors" ] || fail "man -l: $(cat "$work/man-errors")"
+  for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
+    grep -q "^$heading\$" "$work/rendered" || fail "rendered page lacks the heading $heading"
+  done
+fi
+
+# The session is the display block that starts with "$ printf '...' | tavrimel".
+unescape() { sed -e 's/\\-/-/g' -e 's/\\(aq/'"'"'/g' -e 's/\\ / /g' -e 's/\\e/\\/g'; }
+awk '/^\$ printf .* \| tavrimel$/ { on = 1; print; next } on && /^\.EE/ { exit } on' "$manual" |
+  unescape >"$work/session"
+command_line=$(head -n 1 "$work/session")
+[ -n "$command_line" ] || fail "no \"\$ printf ... | tavrimel\" session under EXAMPLES"
+input=$(printf '%s\n' "$command_line" | sed -e "s/^\$ printf '//" -e "s/' | tavrimel\$//")
+tail -n +2 "$work/session" | while IFS= read -r line; do printf '%s\r\n' "$line"; done \
+  >"$work/expected"
+# shellcheck disable=SC2059  # the input is the printf format the manual shows
+printf "$input" | "$program" >"$work/actual"
+if ! cmp -s "$work/expected" "$work/actual"; then
+  fail "the session in the manual is not what $program writes (CR shown as ^M):
+$(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
+fi
+echo "check_manual: $manual is lint clean, renders, and its session matches the program"
