@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 CLANG_FORMAT ?= clang-format
+# Extra configure options, e.g. CMAKE_FLAGS=-DTAVRIMEL_BUILD_TESTS=OFF to build without GoogleTest.
+CMAKE_FLAGS ?=
 BUILD_DIR = build/$(PRESET)
 
 .PHONY: all build run test install package format format-check clean
@@ -11,7 +13,7 @@ BUILD_DIR = build/$(PRESET)
 all: build
 
 build:
-	cmake --preset $(PRESET) >/dev/null
+	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 	ln -sfn $(PRESET)/app/tavrimel build/tavrimel
 	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
