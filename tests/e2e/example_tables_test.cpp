@@ -50,7 +50,7 @@ std::string e24_line(const std::string& answer) {
   return answer.substr(start, answer.find("\r\n", start) - start);
 }
 
-TEST(SpecTables, ResultLinesForTypedEntries) {
+TEST(ExampleTables, ResultLinesForTypedEntries) {
   std::vector<std::string> entries;
   for (const auto& c : dialogue::testing::result_line_cases) {
     entries.emplace_back(c.entry);
@@ -63,7 +63,7 @@ TEST(SpecTables, ResultLinesForTypedEntries) {
   }
 }
 
-TEST(SpecTables, EntryOutcomes) {
+TEST(ExampleTables, EntryOutcomes) {
   std::vector<std::string> entries;
   for (const auto& c : dialogue::testing::entry_cases) {
     entries.emplace_back(c.entry);
@@ -107,7 +107,7 @@ TEST(SpecTables, EntryOutcomes) {
   EXPECT_EQ(answers.back(), "Value must be from 0.1 to 100M\r\n");
 }
 
-TEST(SpecTables, BracketsShowInTheirLines) {
+TEST(ExampleTables, BracketsShowInTheirLines) {
   std::vector<std::string> entries;
   for (const auto& c : series::testing::bracket_cases) {
     entries.emplace_back(c.entry);
@@ -123,7 +123,7 @@ TEST(SpecTables, BracketsShowInTheirLines) {
   }
 }
 
-TEST(SpecTables, NotationsOfSeriesValuesAtDecadeEdges) {
+TEST(ExampleTables, NotationsOfSeriesValuesAtDecadeEdges) {
   struct Case {
     const char* entry;
     const char* e96;  // nullptr when the value is no E96 value
@@ -162,7 +162,7 @@ TEST(SpecTables, NotationsOfSeriesValuesAtDecadeEdges) {
   }
 }
 
-TEST(SpecTables, TheDialogueSketch) {
+TEST(ExampleTables, TheDialogueSketch) {
   const ProgramRun run = run_program("4k7\n4.7k\n\n");
   EXPECT_EQ(run.output, banner() +
                             "Desired value: 4k7\r\n"
