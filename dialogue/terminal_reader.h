@@ -11,9 +11,9 @@ namespace dialogue {
 // Where the editing is drawn: standard output when that is the terminal, otherwise the
 // terminal behind standard input itself.
 struct Screen {
-  int fd = -1;                         // for its width, and for a CR LF from a signal handler
+  int fd = -1;  // for its width, and for a CR LF from a signal handler
   void (*write)(std::string_view) = nullptr;
-  void (*flush)() = nullptr;           // called before every blocking read
+  void (*flush)() = nullptr;  // called before every blocking read
 };
 
 enum class LineEnding {
