@@ -297,8 +297,14 @@ bool locale_uses_utf8() {
 }
 
 void suspend_process() {
-  if (state.handling_stop) {
-    raise(SIGTSTP);  // on_stop_signal restores, stops, and flags the resumption
+  if (!state.handling_stop) {
+    return;
+  }
+  raise(SIGTSTP);  // on_stop_signal restores the settings and stops; here it has continued
+  // The caller draws again at once; the flag would make it draw twice.
+  take_flag(state.resumed);
+  if (state.raw_wanted != 0) {
+    apply_raw_settings();
   }
 }
 

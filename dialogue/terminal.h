@@ -47,7 +47,8 @@ std::size_t screen_width(int fd);
 bool locale_uses_utf8();
 
 // Stops the process as Ctrl-Z would, with the terminal restored meanwhile; returns once the
-// process is continued. Does nothing when stopping was disabled before raw mode began.
+// process is continued, with raw mode back on. Does nothing when stopping was disabled
+// before raw mode began.
 void suspend_process();
 
 // Restores the terminal and ends the process by signal, so the parent sees how it ended.
