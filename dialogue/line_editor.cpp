@@ -403,8 +403,8 @@ EditOutcome LineEditor::apply(const Key& key) {
 }
 
 std::string LineEditor::render(std::size_t width) {
-  // One column stays free at the right, so that the cursor never waits at the last column for
-  // a wrap that terminals handle differently.
+  // The cursor stays left of the last column, so that it never waits there for a wrap that
+  // terminals handle differently; a character under the cursor may fill the last column.
   const std::size_t room = width > 1 ? width - 1 : 1;
   const std::string text = prompt_ + line_;
   std::vector<std::size_t> starts;  // byte offset of each character of text
@@ -431,7 +431,7 @@ std::string LineEditor::render(std::size_t width) {
     }
     view_start_ = std::min(view_start_, total - room);
   }
-  const std::size_t view_end = std::min(total, view_start_ + room);
+  const std::size_t view_end = std::min(total, view_start_ + std::max(width, room));
   std::string row = text.substr(starts[view_start_], starts[view_end] - starts[view_start_]);
   const std::size_t row_width = view_end - view_start_;
   const std::size_t row_column = column - view_start_;
@@ -448,7 +448,9 @@ std::string LineEditor::render(std::size_t width) {
   } else {
     out.push_back('\r');
     out += row;
-    out += erase_to_end_of_row;
+    if (row_width < width) {  // a full row needs no erasing, and must not erase its last cell
+      out += erase_to_end_of_row;
+    }
   }
   if (row_column != row_width) {
     out += '\r';

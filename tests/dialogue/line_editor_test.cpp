@@ -334,8 +334,8 @@ TEST(LineEditorRender, CtrlLDrawsAtTheTopOfAClearedScreen) {
   EXPECT_EQ(screen.cursor_column(), 17U);
 }
 
-// Where prompt and line do not fit, the row shows a window of them that holds the cursor and
-// never reaches the last column; after Enter the whole line is written out.
+// Where prompt and line do not fit, the row shows a window of them, as wide as the screen, that
+// holds the cursor left of the last column; after Enter the whole line is written out.
 TEST(LineEditorRender, LongLinesScrollSideways) {
   std::mt19937 random(20261222);  // fixed: the same keys every run
   const std::string keys[] = {"a",      "b",      "7",    " ",    "\xc3\xa9", "\x7f",
@@ -374,7 +374,7 @@ TEST(LineEditorRender, LongLinesScrollSideways) {
             starts.begin());
         ASSERT_LE(session.screen.cursor_column(), cursor_at) << "step " << step;
         const std::size_t first = cursor_at - session.screen.cursor_column();
-        const std::size_t last = std::min(total, first + std::max<std::size_t>(width - 1, 1));
+        const std::size_t last = std::min(total, first + width);
         ASSERT_GE(last, cursor_at) << "step " << step;
         std::string expected = text.substr(starts[first], starts[last] - starts[first]);
         expected.erase(expected.find_last_not_of(' ') + 1);
