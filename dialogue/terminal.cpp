@@ -78,7 +78,11 @@ void restore_settings() {
 }
 
 void apply_raw_settings() {
-  if (tcsetattr(state.fd, TCSADRAIN, &state.raw) == 0) {
+  int result = 0;
+  do {
+    result = tcsetattr(state.fd, TCSADRAIN, &state.raw);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
     state.raw_active = 1;
   }
 }

@@ -140,6 +140,18 @@ TEST(Terminal, EditingKeys) {
   }
 }
 
+TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
+  Started s;
+  s.session.type("4.7k\r220\r\r");  // in one go, as a paste
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.find(prompt)),
+            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) +
+                "220\r\n" + answer_to("220") + std::string(prompt) + "\r\n")
+      << visible(received);
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
