@@ -147,8 +147,8 @@ TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
   s.session.read_rest();
   const std::string& received = s.session.received();
   EXPECT_EQ(received.substr(received.find(prompt)),
-            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) +
-                "220\r\n" + answer_to("220") + std::string(prompt) + "\r\n")
+            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) + "220\r\n" +
+                answer_to("220") + std::string(prompt) + "\r\n")
       << visible(received);
 }
 
