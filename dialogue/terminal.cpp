@@ -210,6 +210,9 @@ bool take_flag(volatile sig_atomic_t& flag) {
 }  // namespace
 
 bool enter_raw_mode(int fd) {
+  if (state.raw_wanted != 0) {
+    return true;  // the settings saved first are the ones to put back
+  }
   termios settings{};
   if (tcgetattr(fd, &settings) != 0) {
     return false;

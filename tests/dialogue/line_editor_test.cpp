@@ -8,25 +8,14 @@
 #include <vector>
 
 #include "support/screen_model.h"
+#include "support/visible.h"
 
 namespace dialogue {
 namespace {
 
 constexpr std::string_view prompt = "Desired value: ";
 
-// Shows control bytes visibly in failure messages.
-std::string visible(std::string_view bytes) {
-  std::string text;
-  for (const char b : bytes) {
-    const auto c = static_cast<unsigned char>(b);
-    if (c < 32 || c == 127) {
-      text += c == 27 ? std::string("\\e") : "\\x" + std::to_string(c);
-    } else {
-      text += b;
-    }
-  }
-  return text;
-}
+using support::visible;
 
 std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
   KeyDecoder decoder(utf8);
@@ -317,6 +306,25 @@ TEST(LineEditorRender, EditsRedrawTheRow) {
     EXPECT_EQ(session.screen.cursor_column(), c.column);
     EXPECT_EQ(session.screen.unexpected(), std::vector<std::string>{});
   }
+}
+
+TEST(LineEditorRender, ExactBytesForEachKindOfChange) {
+  LineEditor editor(false);
+  editor.start_line(prompt);
+  const auto after = [&](std::string_view bytes) {
+    for (const Key& key : keys_of(bytes, false)) {
+      editor.apply(key);
+    }
+    return visible(editor.render(80));
+  };
+  EXPECT_EQ(after(""), "Desired value: ");
+  EXPECT_EQ(after("12"), "12");
+  EXPECT_EQ(after("\x02"), "\\rDesired value: 12\\e[K\\r\\e[16C");
+  EXPECT_EQ(after("\x05\x7f"), "\\rDesired value: 1\\e[K");
+  editor.invalidate_screen();  // as after a resize or a stop
+  EXPECT_EQ(after(""), "\\rDesired value: 1\\e[K");
+  EXPECT_EQ(after("\x0c"), "\\e[H\\e[2JDesired value: 1");
+  EXPECT_EQ(after("\x06"), "");  // Right at the end moves nothing
 }
 
 TEST(LineEditorRender, CtrlLDrawsAtTheTopOfAClearedScreen) {

@@ -8,6 +8,7 @@
 
 #include "e2e/program_runner.h"
 #include "e2e/pty_session.h"
+#include "support/visible.h"
 
 namespace e2e {
 namespace {
@@ -30,22 +31,7 @@ std::string answer_to(std::string_view line) {
   return run.output.substr(echoed.size(), next_prompt - echoed.size());
 }
 
-std::string visible(std::string_view bytes) {
-  std::string text;
-  for (const char b : bytes) {
-    const auto c = static_cast<unsigned char>(b);
-    if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c < 32 || c == 127) {
-      text += c == 27 ? std::string("\\e") : "\\x" + std::to_string(c);
-    } else {
-      text += b;
-    }
-  }
-  return text;
-}
+using support::visible;
 
 // A session that has shown its banner and first prompt, with raw mode on.
 struct Started {
