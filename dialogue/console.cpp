@@ -9,6 +9,7 @@
 #include "dialogue/line_assembler.h"
 #include "dialogue/system_io.h"
 #include "dialogue/terminal.h"
+#include "dialogue/terminal_reader.h"
 
 namespace dialogue {
 namespace {
@@ -22,6 +23,7 @@ struct Console {
   std::string pending_output;
   bool reader_gone = false;  // standard output is a pipe whose reader has exited
   bool input_is_terminal = false;
+  bool output_is_terminal = false;
   bool raw_mode = false;
 
   std::array<char, input_chunk_size> input{};
@@ -73,74 +75,30 @@ std::string read_piped_line() {
 
 // ---- terminal ----
 
-constexpr char ctrl_c = 3;
-constexpr char ctrl_d = 4;
-constexpr char backspace = 8;
-constexpr char escape = 27;
-constexpr char delete_key = 127;
-constexpr std::size_t tab_width = 8;
-
-bool next_key(char& key) {
-  if (console.input_begin == console.input_end && !fill_input()) {
-    return false;
-  }
-  key = console.input.at(console.input_begin++);
-  return true;
+void write_to_keyboard_terminal(std::string_view bytes) {
+  write_all(STDIN_FILENO, bytes);  // the drawing is a courtesy: a failure loses nothing
 }
 
-// Skips the rest of an escape sequence (cursor keys and the like): ESC [ or ESC O, parameter
-// bytes, then one final byte from @ to ~.
-void skip_escape_sequence() {
-  char key = 0;
-  if (!next_key(key) || (key != '[' && key != 'O')) {
-    return;
+// The editing is drawn on the terminal; when standard output goes elsewhere, that output gets
+// just the prompt, the finished line and CR LF, as if the line had been piped in.
+std::string read_typed_line(std::string_view prompt) {
+  const Screen screen = console.output_is_terminal
+                            ? Screen{STDOUT_FILENO, write_text, flush_output}
+                            : Screen{STDIN_FILENO, write_to_keyboard_terminal, flush_output};
+  if (!console.output_is_terminal) {
+    write_text(prompt);
   }
-  while (next_key(key) && !(key >= '@' && key <= '~')) {
+  const TypedLine typed = read_terminal_line(prompt, screen);
+  if (!console.output_is_terminal) {
+    write_text(typed.text);
+    screen.write(line_end);
   }
-}
-
-[[noreturn]] void interrupt() {
   write_text(line_end);
-  close_console();
-  std::signal(SIGINT, SIG_DFL);
-  std::raise(SIGINT);
-  _exit(128 + SIGINT);  // only if the signal is blocked
-}
-
-std::string read_terminal_line() {
-  if (!console.raw_mode) {
-    console.raw_mode = enter_raw_mode(STDIN_FILENO);
+  if (typed.ending == LineEnding::interrupted) {
+    flush_output();
+    end_by_signal(SIGINT);
   }
-  std::string line;
-  char key = 0;
-  while (next_key(key)) {
-    const auto code = static_cast<unsigned char>(key);
-    if (key == '\r' || key == '\n') {
-      return line;
-    }
-    if (key == ctrl_d && line.empty()) {
-      return line;
-    }
-    if (key == ctrl_c) {
-      interrupt();
-    }
-    if (key == escape) {
-      skip_escape_sequence();
-    } else if (key == delete_key || key == backspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        write_text("\b \b");
-      }
-    } else if (key == '\t') {
-      const std::string blanks(tab_width - line.size() % tab_width, ' ');
-      line += blanks;
-      write_text(blanks);
-    } else if (code >= ' ') {
-      line += key;
-      write_text(std::string_view(&key, 1));
-    }
-  }
-  return line;
+  return typed.text;
 }
 
 }  // namespace
@@ -149,6 +107,7 @@ void open_console() {
   // A closed pipe must show up as a failed write, not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
+  console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 }
 
 void close_console() {
@@ -175,14 +134,17 @@ std::string read_line(std::string_view prompt) {
   if (console.reader_gone && !console.input_is_terminal) {
     return {};  // nobody reads the transcript: end as at the end of the input
   }
-  write_text(prompt);
-  std::string line;
-  if (console.input_is_terminal) {
-    line = read_terminal_line();
-  } else {
-    line = read_piped_line();
-    write_text(line);
+  if (console.input_is_terminal && !console.raw_mode) {
+    flush_output();  // the banner goes out under the settings it was written for
+    console.raw_mode = enter_raw_mode(STDIN_FILENO);
+    console.input_is_terminal = console.raw_mode;  // a terminal that refuses is read as a pipe
   }
+  if (console.input_is_terminal) {
+    return read_typed_line(prompt);
+  }
+  write_text(prompt);
+  std::string line = read_piped_line();
+  write_text(line);
   write_text(line_end);
   return line;
 }

@@ -1,46 +1,325 @@
 #include "dialogue/terminal.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace dialogue {
 namespace {
 
-struct SavedTerminal {
-  termios settings{};
+constexpr std::size_t default_width = 80;
+
+// Signals whose default action ends the process; each restores the terminal first.
+constexpr std::array terminating_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
+// Everything here is reached from signal handlers too, so it is plain data in one place, and
+// the flags are volatile sig_atomic_t.
+struct TerminalState {
+  termios original{};
+  termios raw{};
   int fd = -1;
+  volatile sig_atomic_t raw_wanted = 0;  // between enter_raw_mode and leave_raw_mode
+  volatile sig_atomic_t raw_active = 0;  // the raw settings are in force right now
+  volatile sig_atomic_t screen_fd = -1;  // a line is being edited on this descriptor
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  std::array<int, 2> wake_pipe{-1, -1};  // handlers write a byte here to end a wait
+  std::array<struct sigaction, terminating_signals.size()> replaced_terminating{};
+  std::array<bool, terminating_signals.size()> handling_terminating{};
+  struct sigaction replaced_stop {};
+  struct sigaction replaced_continue {};
+  struct sigaction replaced_resize {};
+  bool handling_stop = false;
+  bool handlers_installed = false;
+  bool exit_hook_registered = false;
 };
 
-SavedTerminal saved;  // one terminal per process; a signal handler must reach it too
+TerminalState state;  // one terminal per process
 
-}  // namespace
-
-bool enter_raw_mode(int fd) {
-  termios settings{};
-  if (::tcgetattr(fd, &settings) != 0) {
-    return false;
-  }
-  saved.settings = settings;
-  saved.fd = fd;
+termios raw_settings(termios settings) {
   // Input: no CR to LF translation (Enter arrives as CR), no flow control keys, no parity marks.
   settings.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
   // Output: bytes go out as written; the tool writes its own CR LF.
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   settings.c_cflag |= CS8;
-  // Local: no echo, no line buffering, Ctrl-C and Ctrl-Z arrive as keys, no Ctrl-V.
+  // Local: no echo, no line buffering, Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, no Ctrl-V.
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
   // A read returns as soon as one byte is there.
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
-  // TCSADRAIN, not TCSAFLUSH: keys typed ahead are kept.
-  return ::tcsetattr(fd, TCSADRAIN, &settings) == 0;
+  return settings;
+}
+
+// Async-signal-safe. SIGTTOU is held off meanwhile: a handler must never stop the process.
+void restore_settings() {
+  if (state.raw_active == 0) {
+    return;
+  }
+  sigset_t hold{};
+  sigset_t previous{};
+  sigemptyset(&hold);
+  sigaddset(&hold, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &hold, &previous);
+  // TCSADRAIN, not TCSAFLUSH: keys typed ahead are kept for whoever reads next.
+  tcsetattr(state.fd, TCSADRAIN, &state.original);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  state.raw_active = 0;
+}
+
+void apply_raw_settings() {
+  int result = 0;
+  do {
+    result = tcsetattr(state.fd, TCSADRAIN, &state.raw);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    state.raw_active = 1;
+  }
+}
+
+void wake_waiter() {
+  const int saved_errno = errno;
+  const char byte = 0;
+  if (state.wake_pipe[1] >= 0 && write(state.wake_pipe[1], &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+  errno = saved_errno;
+}
+
+void reset_and_unblock(int signal) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  sigset_t set{};
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+extern "C" void on_terminating_signal(int signal) {
+  const int fd = state.screen_fd;
+  if (fd >= 0 && write(fd, "\r\n", 2) < 0) {
+    // The terminal may be gone (a hang-up); restoring matters more.
+  }
+  restore_settings();
+  reset_and_unblock(signal);
+  raise(signal);
+}
+
+extern "C" void on_stop_signal(int /*signal*/) {
+  const int saved_errno = errno;
+  restore_settings();
+  reset_and_unblock(SIGTSTP);
+  raise(SIGTSTP);  // the process stops here until it is continued
+  struct sigaction again {};
+  again.sa_handler = on_stop_signal;
+  sigemptyset(&again.sa_mask);
+  again.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &again, nullptr);
+  state.resumed = 1;
+  wake_waiter();
+  errno = saved_errno;
+}
+
+extern "C" void on_continue_signal(int /*signal*/) {
+  state.resumed = 1;  // also after a SIGSTOP, which no handler sees
+  wake_waiter();
+}
+
+extern "C" void on_resize_signal(int /*signal*/) {
+  state.resized = 1;
+  wake_waiter();
+}
+
+void install(int signal, void (*handler)(int), struct sigaction* replaced) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, replaced);
+}
+
+bool is_ignored(int signal) {
+  struct sigaction current {};
+  sigaction(signal, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+void install_handlers() {
+  if (state.wake_pipe[0] < 0 && pipe2(state.wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    state.wake_pipe = {-1, -1};  // waits then end only by keys; nothing else changes
+  }
+  for (std::size_t i = 0; i < terminating_signals.size(); ++i) {
+    // A signal ignored by whoever started the tool (nohup, a script) stays ignored.
+    state.handling_terminating[i] = !is_ignored(terminating_signals[i]);
+    if (state.handling_terminating[i]) {
+      install(terminating_signals[i], on_terminating_signal, &state.replaced_terminating[i]);
+    }
+  }
+  state.handling_stop = !is_ignored(SIGTSTP);
+  if (state.handling_stop) {
+    install(SIGTSTP, on_stop_signal, &state.replaced_stop);
+  }
+  install(SIGCONT, on_continue_signal, &state.replaced_continue);
+  install(SIGWINCH, on_resize_signal, &state.replaced_resize);
+  state.handlers_installed = true;
+}
+
+void uninstall_handlers() {
+  if (!state.handlers_installed) {
+    return;
+  }
+  for (std::size_t i = 0; i < terminating_signals.size(); ++i) {
+    if (state.handling_terminating[i]) {
+      sigaction(terminating_signals[i], &state.replaced_terminating[i], nullptr);
+    }
+  }
+  if (state.handling_stop) {
+    sigaction(SIGTSTP, &state.replaced_stop, nullptr);
+  }
+  sigaction(SIGCONT, &state.replaced_continue, nullptr);
+  sigaction(SIGWINCH, &state.replaced_resize, nullptr);
+  state.handlers_installed = false;
+}
+
+void drain_wake_pipe() {
+  std::array<char, 64> bytes{};
+  while (read(state.wake_pipe[0], bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+bool take_flag(volatile sig_atomic_t& flag) {
+  if (flag == 0) {
+    return false;
+  }
+  flag = 0;
+  return true;
+}
+
+}  // namespace
+
+bool enter_raw_mode(int fd) {
+  if (state.raw_wanted != 0) {
+    return true;  // the settings saved first are the ones to put back
+  }
+  termios settings{};
+  if (tcgetattr(fd, &settings) != 0) {
+    return false;
+  }
+  state.original = settings;
+  state.raw = raw_settings(settings);
+  state.fd = fd;
+  install_handlers();
+  if (!state.exit_hook_registered) {
+    // Any exit() elsewhere still leaves the terminal as it was found.
+    state.exit_hook_registered = std::atexit(restore_settings) == 0;
+  }
+  state.raw_wanted = 1;
+  apply_raw_settings();
+  if (state.raw_active == 0) {
+    state.raw_wanted = 0;
+    uninstall_handlers();
+    return false;
+  }
+  return true;
 }
 
 void leave_raw_mode() {
-  if (saved.fd < 0) {
+  if (state.raw_wanted == 0) {
     return;
   }
-  ::tcsetattr(saved.fd, TCSADRAIN, &saved.settings);
-  saved.fd = -1;
+  state.raw_wanted = 0;
+  restore_settings();
+  uninstall_handlers();
+}
+
+void set_line_in_progress(int screen_fd) {
+  state.screen_fd = screen_fd;
+}
+
+TerminalInput wait_for_keys(int fd, std::span<char> buffer) {
+  for (;;) {
+    if (take_flag(state.resumed)) {
+      // The settings may have been put back while the process was stopped.
+      if (state.raw_wanted != 0) {
+        apply_raw_settings();
+      }
+      return {TerminalEvent::resumed, 0};
+    }
+    if (take_flag(state.resized)) {
+      return {TerminalEvent::resized, 0};
+    }
+    std::array<pollfd, 2> polls{{{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}}};
+    if (poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return {TerminalEvent::ended, 0};
+    }
+    if (polls[1].revents != 0) {
+      drain_wake_pipe();
+    }
+    if (polls[0].revents != 0) {
+      const ssize_t got = read(fd, buffer.data(), buffer.size());
+      if (got > 0) {
+        return {TerminalEvent::keys, static_cast<std::size_t>(got)};
+      }
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        continue;
+      }
+      return {TerminalEvent::ended, 0};
+    }
+  }
+}
+
+std::size_t screen_width(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return default_width;
+  }
+  return size.ws_col;
+}
+
+bool locale_uses_utf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+void suspend_process() {
+  if (!state.handling_stop) {
+    return;
+  }
+  raise(SIGTSTP);  // on_stop_signal restores the settings and stops; here it has continued
+  // The caller draws again at once; the flag would make it draw twice.
+  take_flag(state.resumed);
+  if (state.raw_wanted != 0) {
+    apply_raw_settings();
+  }
+}
+
+void end_by_signal(int signal) {
+  restore_settings();
+  reset_and_unblock(signal);
+  raise(signal);
+  _exit(128 + signal);  // not reached unless the signal cannot end the process
 }
 
 }  // namespace dialogue

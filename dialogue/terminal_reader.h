@@ -1,0 +1,35 @@
+// Typed lines from the keyboard when standard input is a terminal: the line editor fed with
+// keys as they arrive, its drawing sent to the screen, and the signals that come meanwhile
+// (resize, stop and continue) answered with a fresh drawing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dialogue {
+
+// Where the editing is drawn: standard output when that is the terminal, otherwise the
+// terminal behind standard input itself.
+struct Screen {
+  int fd = -1;  // for its width, and for a CR LF from a signal handler
+  void (*write)(std::string_view) = nullptr;
+  void (*flush)() = nullptr;  // called before every blocking read
+};
+
+enum class LineEnding {
+  entered,       // Enter
+  end_of_input,  // Ctrl-D on an empty line, a hang-up, a read error
+  interrupted,   // Ctrl-C
+};
+
+struct TypedLine {
+  std::string text;  // empty unless entered
+  LineEnding ending = LineEnding::end_of_input;
+};
+
+// Draws prompt, reads and edits one line, and leaves the cursor after the finished row (no line
+// end written). The terminal must be in raw mode. Keys typed beyond the end of the line are
+// kept for the next call; lines entered earlier come back with Up and Down.
+TypedLine read_terminal_line(std::string_view prompt, const Screen& screen);
+
+}  // namespace dialogue

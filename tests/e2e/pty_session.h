@@ -1,0 +1,87 @@
+// Runs the built program on a pseudo-terminal, as a user at a terminal would: the test types
+// bytes into the terminal and reads what the program draws, each read bounded by a deadline.
+//
+// Between the test and the program sits a tiny job-control shell (a session leader that puts
+// the program in its own foreground process group and reports each stop, continue and exit),
+// so that Ctrl-Z really stops the program and the test can see it.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/screen_model.h"
+
+namespace e2e {
+
+struct PtyOptions {
+  unsigned short width = 80;
+  unsigned short height = 24;
+  std::string locale = "C";     // LC_ALL for the program
+  bool output_to_file = false;  // standard output to a file instead of the terminal
+};
+
+// How the program's state changed, as a waiting parent sees it.
+struct JobState {
+  enum Kind { exited, killed, stopped, continued } kind = exited;
+  int code = 0;  // the exit status, or the signal that ended or stopped it
+};
+
+inline constexpr std::chrono::milliseconds default_deadline{5000};
+
+class PtySession {
+ public:
+  explicit PtySession(const PtyOptions& options = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void type(std::string_view bytes);
+
+  // Reads until text appears after the previous match; false at the deadline.
+  bool wait_for(std::string_view text, std::chrono::milliseconds deadline = default_deadline);
+
+  // Reads until the program changes state; nullopt at the deadline.
+  std::optional<JobState> wait_for_job(std::chrono::milliseconds deadline = default_deadline);
+
+  // Reads what is left once the program has exited (the terminal stays open on this side).
+  void read_rest();
+
+  void send_signal(int signal) const;
+  void resize(unsigned short width, unsigned short height);
+
+  // Every byte the program wrote to the terminal, and the screen they made.
+  [[nodiscard]] const std::string& received() const { return received_; }
+  [[nodiscard]] const support::ScreenModel& screen() const { return screen_; }
+  // Standard output, when it went to a file.
+  [[nodiscard]] std::string output_file() const;
+  // The terminal's settings now, read through the terminal side that the test keeps open.
+  [[nodiscard]] termios settings() const;
+  // The settings before the program started.
+  [[nodiscard]] const termios& initial_settings() const { return initial_settings_; }
+
+ private:
+  bool read_available(std::chrono::steady_clock::time_point until);
+
+  int master_ = -1;
+  int slave_ = -1;
+  int job_events_ = -1;  // reports from the job-control shell
+  pid_t shell_ = -1;
+  pid_t program_ = -1;
+  bool running_ = false;
+  termios initial_settings_{};
+  std::string output_path_;
+  std::string received_;
+  std::size_t matched_until_ = 0;
+  support::ScreenModel screen_;
+};
+
+// Whether the two settings are the same in every field that a program may change.
+bool same_settings(const termios& a, const termios& b);
+
+}  // namespace e2e

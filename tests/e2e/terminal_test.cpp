@@ -1,0 +1,314 @@
+// The program at a terminal: what the screen shows while keys are typed, what each line
+// became (judged by the answer, which must match the answer to the same line piped in), and
+// the terminal's settings after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "e2e/program_runner.h"
+#include "e2e/pty_session.h"
+#include "support/visible.h"
+
+namespace e2e {
+namespace {
+
+const std::string up = "\x1b[A";
+const std::string down = "\x1b[B";
+const std::string left = "\x1b[D";
+const std::string right = "\x1b[C";
+const std::string home = "\x1b[H";
+const std::string end = "\x1b[F";
+const std::string delete_key = "\x1b[3~";
+
+// What the program answers to one line, taken from a piped run: the text between the echo of
+// the line and the next prompt.
+std::string answer_to(std::string_view line) {
+  const std::string input = std::string(line) + "\n";
+  const ProgramRun run = run_program(input);
+  const std::string echoed = banner() + std::string(prompt) + std::string(line) + "\r\n";
+  const std::size_t next_prompt = run.output.find(prompt, echoed.size());
+  return run.output.substr(echoed.size(), next_prompt - echoed.size());
+}
+
+using support::visible;
+
+// A session that has shown its banner and first prompt, with raw mode on.
+struct Started {
+  explicit Started(const PtyOptions& options = {}) : session(options) {
+    before = session.initial_settings();
+    EXPECT_TRUE(session.wait_for(prompt)) << visible(session.received());
+    EXPECT_EQ(session.settings().c_lflag & ECHO, 0U) << "raw mode is on while a line is typed";
+  }
+
+  // Types the keys of one line and waits until it has been answered and prompted again.
+  std::string answer(std::string_view keys) {
+    const std::size_t from = session.received().size();
+    session.type(keys);
+    EXPECT_TRUE(session.wait_for(prompt)) << visible(session.received().substr(from));
+    return session.received().substr(from);
+  }
+
+  void expect_clean_end() {
+    const std::optional<JobState> state = session.wait_for_job();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->kind, JobState::exited);
+    EXPECT_EQ(state->code, 0);
+    EXPECT_TRUE(same_settings(session.settings(), before));
+  }
+
+  PtySession session;
+  termios before{};
+};
+
+TEST(Terminal, EchoIsTheTypedTextAndNothingElse) {
+  Started s;
+  s.session.type("4.7k\r");
+  ASSERT_TRUE(s.session.wait_for("Closest E24"));
+  s.session.type("\r");
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  const std::string after_banner = received.substr(received.find(prompt));
+  EXPECT_EQ(after_banner,
+            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) + "\r\n")
+      << visible(after_banner);
+}
+
+TEST(Terminal, EditingKeys) {
+  struct Case {
+    std::string keys;  // typed before Enter
+    std::string line;  // what the line became
+  };
+  const Case cases[] = {
+      {"4.7x\x7fk", "4.7k"},                  // Backspace (DEL)
+      {"4.7x\bk", "4.7k"},                    // Backspace (BS)
+      {"4.7xk" + left + delete_key, "4.7x"},  // Delete under the cursor
+      {"4.7xk\x02\x04", "4.7x"},              // Ctrl-B, Ctrl-D
+      {"47k" + left + left + ".", "4.7k"},    // Left, insert
+      {"4.k\x02\x02\x06"
+       "7",
+       "4.7k"},  // Ctrl-B, Ctrl-F
+      {".7k" + home + "4" + end +
+           "\x7f"
+           "M",
+       "4.7M"},  // Home, End
+      {"7k\x01"
+       "4.\x05\x7f"
+       "K",
+       "4.7K"},                                 // Ctrl-A, Ctrl-E
+      {"99 4.7k\x02\x02\x02\x02\x15", "4.7k"},  // Ctrl-U
+      {"4.7k 99\x02\x02\x02\x0b", "4.7k"},      // Ctrl-K
+      {"4.7k 220\x17", "4.7k "},                // Ctrl-W
+      {"4.7\x0c"
+       "k",
+       "4.7k"},                                        // Ctrl-L keeps the line
+      {"4.7\x07\x12\x16\x1c\x1b[1;5C\x1bxk", "4.7k"},  // ignored keys
+      {"\t4.7k", "        4.7k"},                      // Tab
+      {"ab\x02\t", "a       b"},                       // Tab at the cursor
+      {"4.7k" + right + down + up, "4.7k"},            // no history
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys));
+    Started s;
+    const std::string drawn = s.answer(c.keys + "\r");
+    EXPECT_NE(drawn.find(answer_to(c.line)), std::string::npos) << visible(drawn);
+    // The prompt row shows the line as it ended, and the next prompt follows the answer.
+    const support::ScreenModel& screen = s.session.screen();
+    std::size_t row = 0;
+    while (row < 24 && screen.row(row).rfind(std::string(prompt), 0) != 0) {
+      ++row;
+    }
+    std::string expected_row = std::string(prompt) + c.line;
+    expected_row.erase(expected_row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(screen.row(row), expected_row);
+    EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+  }
+}
+
+TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
+  Started s;
+  s.session.type("4.7k\r220\r\r");  // in one go, as a paste
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.find(prompt)),
+            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) + "220\r\n" +
+                answer_to("220") + std::string(prompt) + "\r\n")
+      << visible(received);
+}
+
+TEST(Terminal, TabsOnlyEndTheDialogue) {
+  Started s;
+  s.session.type("\t\t\r");
+  s.expect_clean_end();
+  s.session.read_rest();
+  EXPECT_EQ(s.session.screen().row(4), std::string(prompt).substr(0, prompt.size() - 1));
+}
+
+TEST(Terminal, HistoryRecallsEarlierLines) {
+  Started s;
+  s.answer("4.7k\r");
+  s.answer("220\r");
+  EXPECT_NE(s.answer(up + up + "\r").find(answer_to("4.7k")), std::string::npos);
+  // The newest line is 4.7k again; Down past it gives back what was being typed.
+  EXPECT_NE(s.answer("1" + up + up + down + down + "5\r").find(answer_to("15")), std::string::npos);
+  EXPECT_NE(s.answer("\x10\x10\x10\x0e\r").find(answer_to("4.7k")), std::string::npos);
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
+TEST(Terminal, CtrlDOnAnEmptyLineEndsTheDialogue) {
+  Started s;
+  s.session.type("4\x7f\x04");  // empty again after the Backspace
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.size() - prompt.size() - 2), std::string(prompt) + "\r\n")
+      << visible(received);
+}
+
+TEST(Terminal, CtrlDOnALineDeletesUnderTheCursor) {
+  Started s;
+  EXPECT_NE(s.answer("4.7k\x04\x01\x04\r").find(answer_to(".7k")), std::string::npos);
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
+TEST(Terminal, CtrlCEndsByTheInterruptSignalWithTheTerminalRestored) {
+  Started s;
+  s.session.type("4.7\x03");
+  const std::optional<JobState> state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::killed);
+  EXPECT_EQ(state->code, SIGINT);
+  EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.rfind(prompt)), std::string(prompt) + "4.7\r\n")
+      << visible(received);
+}
+
+TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    Started s;
+    s.session.type("4.7");
+    ASSERT_TRUE(s.session.wait_for("4.7"));
+    s.session.send_signal(signal);
+    const std::optional<JobState> state = s.session.wait_for_job();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->kind, JobState::killed);
+    EXPECT_EQ(state->code, signal);
+    EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+  }
+}
+
+TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
+  Started s;
+  s.session.type("4.7\x1a");
+  std::optional<JobState> state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::stopped);
+  EXPECT_EQ(state->code, SIGTSTP);
+  EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+
+  s.session.send_signal(SIGCONT);
+  state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::continued);
+  ASSERT_TRUE(s.session.wait_for(std::string("\r") + std::string(prompt) + "4.7"));
+  EXPECT_EQ(s.session.settings().c_lflag & ECHO, 0U) << "raw mode is back";
+  const std::string answered = s.answer("k\r");
+  EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
+
+  // A stop signal from elsewhere, while waiting for keys, does the same.
+  s.session.type("22");
+  ASSERT_TRUE(s.session.wait_for("22"));
+  s.session.send_signal(SIGTSTP);
+  state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::stopped);
+  EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+  s.session.send_signal(SIGCONT);
+  state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::continued);
+  ASSERT_TRUE(s.session.wait_for(std::string("\r") + std::string(prompt) + "22"));
+  EXPECT_NE(s.answer("0\r").find(answer_to("220")), std::string::npos);
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
+// A row drawn again from its first column.
+std::string redrawn_row(std::string_view text) {
+  std::string bytes(1, '\r');
+  bytes.append(text);
+  return bytes;
+}
+
+TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
+  Started s(PtyOptions{.width = 30});
+  const std::string digits = "1234567890123456789012345.5";
+  const std::string all = std::string(prompt) + digits;  // 42 columns
+  s.session.type(digits);
+  ASSERT_TRUE(s.session.wait_for(".5"));
+  const support::ScreenModel& screen = s.session.screen();
+  const std::size_t row = screen.cursor_row();  // below the banner, which wrapped
+  // The row shows the last 29 columns, leaving the last column for the cursor.
+  EXPECT_EQ(screen.row(row), all.substr(13));
+  EXPECT_EQ(screen.cursor_column(), 29U);
+
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(23))));  // redrawn for 19 columns
+  EXPECT_EQ(screen.row(row), all.substr(23));
+  s.session.type(home);  // jumps back by half a row, so some text stays left of the cursor
+  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 19))));
+  EXPECT_EQ(screen.cursor_column(), 9U);
+  EXPECT_EQ(screen.cursor_row(), row);
+
+  s.session.type(end + "\r");
+  ASSERT_TRUE(s.session.wait_for("Value must be"));  // 1.2e25 is out of range
+  // After Enter the whole line is written out, wrapped by the terminal.
+  EXPECT_EQ(screen.row(row) + screen.row(row + 1) + screen.row(row + 2), all);
+  EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+}
+
+TEST(Terminal, Utf8CharacterIsOneBackspaceOnlyInAUtf8Locale) {
+  {
+    Started s(PtyOptions{.locale = "C.UTF-8"});
+    EXPECT_NE(s.answer("\xc3\xa9\x7f"
+                       "4.7k\r")
+                  .find(answer_to("4.7k")),
+              std::string::npos);
+  }
+  {
+    Started s(PtyOptions{.locale = "C"});
+    EXPECT_NE(s.answer("\xc3\xa9\x7f"
+                       "4.7k\r")
+                  .find(answer_to("\xc3"
+                                  "4.7k")),
+              std::string::npos);
+  }
+}
+
+TEST(Terminal, OutputToAFileGetsPromptLineAndLineEndOnly) {
+  Started s(PtyOptions{.output_to_file = true});
+  s.session.type(
+      "4.8x\x7f"
+      "k" +
+      left + left + "\x04\r");
+  ASSERT_TRUE(s.session.wait_for(prompt));  // the editing is drawn on the terminal
+  s.session.type("22" + up + up +
+                 "\x15"
+                 "220\r");
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type("\r");
+  s.expect_clean_end();
+  EXPECT_EQ(s.session.output_file(), banner() + std::string(prompt) + "4.k\r\n" + answer_to("4.k") +
+                                         std::string(prompt) + "220\r\n" + answer_to("220") +
+                                         std::string(prompt) + "\r\n");
+}
+
+}  // namespace
+}  // namespace e2e
