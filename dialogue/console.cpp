@@ -146,6 +146,7 @@ std::string read_terminal_line() {
 }  // namespace
 
 void open_console() {
+  console = Console{};  // a second dialogue in the same process starts from nothing read
   // A closed pipe must show up as a failed write, not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
