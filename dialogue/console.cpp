@@ -102,8 +102,10 @@ void skip_escape_sequence() {
 [[noreturn]] void interrupt() {
   write_text(line_end);
   close_console();
-  std::signal(SIGINT, SIG_DFL);
-  std::raise(SIGINT);
+  // Neither call can fail for SIGINT; the status is 130 either way.
+  static_cast<void>(std::signal(SIGINT, SIG_DFL));
+  static_cast<void>(std::raise(SIGINT));
+  // cppcheck-suppress unreachableCode ; raise returns when SIGINT is blocked
   _exit(128 + SIGINT);  // only if the signal is blocked
 }
 
@@ -148,7 +150,7 @@ std::string read_terminal_line() {
 void open_console() {
   console = Console{};  // a second dialogue in the same process starts from nothing read
   // A closed pipe must show up as a failed write, not kill the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
 }
 

@@ -34,7 +34,8 @@ constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
 constexpr std::size_t parenthesis_index = 27;  // "(" is the 28th character of a result line
 
 [[noreturn]] void report(const char* what, std::size_t at) {
-  std::fprintf(stderr, "dialogue fuzzer: %s (transcript offset %zu)\n", what, at);
+  static_cast<void>(
+      std::fprintf(stderr, "dialogue fuzzer: %s (transcript offset %zu)\n", what, at));
   std::abort();
 }
 
@@ -72,27 +73,22 @@ bool is_deviation_text(std::string_view text) {
          text.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
-// "(exact match)" or "(-D%=N,+D%=N)" with deviation texts D and notations N.
+// "D%=N": a deviation text and a notation.
+bool is_neighbour_text(std::string_view text) {
+  const std::size_t equals = text.find("%=");
+  return equals != std::string_view::npos && is_deviation_text(text.substr(0, equals)) &&
+         text.size() > equals + 2;
+}
+
+// "(exact match)" or "(-D%=N,+D%=N)".
 bool is_bracket_text(std::string_view text) {
   if (text == "(exact match)") {
     return true;
   }
-  if (text.substr(0, 2) != "(-" || text.back() != ')') {
-    return false;
-  }
   const std::size_t comma = text.find(",+");
-  if (comma == std::string_view::npos) {
-    return false;
-  }
-  for (const std::string_view side :
-       {text.substr(2, comma - 2), text.substr(comma + 2, text.size() - comma - 3)}) {
-    const std::size_t equals = side.find("%=");
-    if (equals == std::string_view::npos || !is_deviation_text(side.substr(0, equals)) ||
-        side.size() == equals + 2) {
-      return false;
-    }
-  }
-  return true;
+  return text.substr(0, 2) == "(-" && text.back() == ')' && comma != std::string_view::npos &&
+         is_neighbour_text(text.substr(2, comma - 2)) &&
+         is_neighbour_text(text.substr(comma + 2, text.size() - comma - 3));
 }
 
 void check_result_line(std::string_view transcript, std::size_t& at, std::string_view label) {
@@ -113,14 +109,21 @@ void check_result_line(std::string_view transcript, std::size_t& at, std::string
   at = end + 2;
 }
 
-void check_transcript(std::string_view input, std::string_view transcript) {
-  for (std::size_t i = 0; i < transcript.size(); ++i) {
-    const bool bare_cr =
-        transcript[i] == '\r' && (i + 1 == transcript.size() || transcript[i + 1] != '\n');
-    const bool bare_lf = transcript[i] == '\n' && (i == 0 || transcript[i - 1] != '\r');
+// The offset of the first CR without its LF, or LF without its CR; npos when there is none.
+std::size_t first_bare_line_end(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool bare_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+    const bool bare_lf = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
     if (bare_cr || bare_lf) {
-      report("a line end other than CR LF", i);
+      return i;
     }
+  }
+  return std::string_view::npos;
+}
+
+void check_transcript(std::string_view input, std::string_view transcript) {
+  if (const std::size_t bare = first_bare_line_end(transcript); bare != std::string_view::npos) {
+    report("a line end other than CR LF", bare);
   }
   if (transcript.substr(0, banner.size()) != banner) {
     report("banner missing", 0);

@@ -1,5 +1,6 @@
 // Any bytes as a typed line: normalise_entry and parse_entry must agree with the plain reading of
 // the entry rules in reference_entry.h, value for value, bit for bit.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,8 @@ using fuzz::reference_normalise;
 using fuzz::reference_parse;
 
 [[noreturn]] void report(const char* what, std::string_view typed) {
-  std::fprintf(stderr, "entry fuzzer: %s for a typed line of %zu bytes\n", what, typed.size());
+  static_cast<void>(
+      std::fprintf(stderr, "entry fuzzer: %s for a typed line of %zu bytes\n", what, typed.size()));
   std::abort();
 }
 
@@ -43,10 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got.kind != want.kind) {
     report("parse_entry gives another kind", typed);
   }
-  if (got.kind == ParseKind::accepted &&
-      std::memcmp(&got.desired_value, &want.desired_value, sizeof(float)) != 0) {
-    std::fprintf(stderr, "got %a, want %a\n", static_cast<double>(got.desired_value),
-                 static_cast<double>(want.desired_value));
+  // Bit for bit: the desired value is defined to the last bit.
+  if (got.kind == ParseKind::accepted && std::bit_cast<std::uint32_t>(got.desired_value) !=
+                                             std::bit_cast<std::uint32_t>(want.desired_value)) {
+    static_cast<void>(std::fprintf(stderr, "got %a, want %a\n",
+                                   static_cast<double>(got.desired_value),
+                                   static_cast<double>(want.desired_value)));
     report("parse_entry gives another desired value", typed);
   }
   return 0;

@@ -37,6 +37,6 @@ int main(int argc, char** argv) {
       ++replayed;
     }
   }
-  std::fprintf(stderr, "replayed %zu inputs\n", replayed);
+  static_cast<void>(std::fprintf(stderr, "replayed %zu inputs\n", replayed));
   return replayed == 0 ? 1 : 0;  // an empty or missing corpus is a broken test, not a pass
 }

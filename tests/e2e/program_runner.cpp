@@ -99,6 +99,7 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   words.emplace_back(TAVRIMEL_PROGRAM);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
@@ -133,7 +134,7 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   ::close(err[1]);
   err[1] = -1;
   // The program may stop reading early; a write to its closed input must not kill the test.
-  ::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));
   ::fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   ProgramRun run;
