@@ -107,6 +107,8 @@ std::vector<HostileCase> hostile_cases() {
   const std::string many_turns = repeated("4.7k\n", 1000) + "\n";
   const std::string endless = repeated("4.7k\n", 2'000'000);
   const std::string after_the_end = "4.7k\n\n4.7k\n";
+  // 65535 bytes and a CR fill the first read of 64 KiB from a file; its LF comes in the next.
+  const std::string split_line = std::string(65535 - 4, ' ') + "4.7k";
   return {
       {"control bytes are dropped", joined({"4", dropped, ".7", dropped, "k\n"}),
        transcript({echo("4.7k"), std::string(lines_4_7k)})},
@@ -145,6 +147,10 @@ std::vector<HostileCase> hostile_cases() {
       {"a lone CR alone", "\r", transcript({})},
       {"nothing after the empty entry is read", after_the_end,
        transcript({echo("4.7k"), std::string(lines_4_7k)})},
+      {"CR LF split between two reads of a file", split_line + "\r\n4.7k\n",
+       transcript(
+           {echo(split_line), std::string(lines_4_7k), echo("4.7k"), std::string(lines_4_7k)}),
+       input_from(InputKind::file)},
       {"standard input closed", "", transcript({}), input_from(InputKind::closed)},
       {"standard input a directory", "", transcript({}), input_from(InputKind::directory)},
       {"standard output closed", many_turns, "", output_to(OutputKind::closed)},

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +44,28 @@ std::vector<std::string> wrapper_words() {
   return words;
 }
 
-// In the child, between fork and exec.
+// A regular file in memory holding text, read from its start.
+int file_holding(std::string_view text) {
+  const int fd = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error("memfd_create failed");
+  }
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written <= 0) {
+      throw std::runtime_error("cannot write the input file");
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// In the child, between fork and exec. pipe_end is the pipe's reading end or the input file.
 void set_up_input(InputKind kind, int pipe_end) {
   switch (kind) {
     case InputKind::pipe:
+    case InputKind::file:
       ::dup2(pipe_end, STDIN_FILENO);
       break;
     case InputKind::closed:
@@ -109,6 +128,9 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   const bool piped_output =
       options.output_kind == OutputKind::pipe || options.output_kind == OutputKind::reader_gone;
   std::array<int, 2> in = piped_input ? make_pipe() : std::array<int, 2>{-1, -1};
+  if (options.input_kind == InputKind::file) {
+    in[0] = file_holding(input);
+  }
   std::array<int, 2> out = piped_output ? make_pipe() : std::array<int, 2>{-1, -1};
   std::array<int, 2> err = make_pipe();
   if (options.output_kind == OutputKind::reader_gone) {

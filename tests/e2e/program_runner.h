@@ -16,8 +16,9 @@ struct ProgramRun {
   std::size_t input_left = 0;  // bytes of input the program never took
 };
 
-// What the program's standard input is. Only a pipe receives the input text.
-enum class InputKind { pipe, closed, directory };
+// What the program's standard input is: a pipe or a regular file holding the input text, or
+// closed, or a directory.
+enum class InputKind { pipe, file, closed, directory };
 // What the program's standard output is. Only a pipe is collected into ProgramRun::output;
 // reader_gone is a pipe whose reading end is closed before the program starts.
 enum class OutputKind { pipe, closed, full_device, reader_gone };
