@@ -103,6 +103,8 @@ std::vector<HostileCase> hostile_cases() {
   const std::string wide_blanks(ten_megabytes, ' ');
   const std::string wide_letters(ten_megabytes, 'x');
   const std::string wide_digits(ten_megabytes, '7');
+  // Beyond 2^24 characters, where a count held in a float would stop telling lengths apart.
+  const std::string past_float_count = std::string(17'000'000, '0') + "4700";
   const std::string tabs(1000, '\t');
   const std::string many_turns = repeated("4.7k\n", 1000) + "\n";
   const std::string endless = repeated("4.7k\n", 2'000'000);
@@ -141,6 +143,8 @@ std::vector<HostileCase> hostile_cases() {
        transcript({echo(wide_letters), std::string(not_understood)})},
       {"a line of 10 MB of digits", wide_digits + "\n",
        transcript({echo(wide_digits), std::string(out_of_range)})},
+      {"17 million zeros before a value", past_float_count + "\n",
+       transcript({echo(past_float_count), std::string(lines_4_7k)})},
       {"a line of Tabs only ends the dialogue", tabs + "\n4.7k\n",
        banner() + echo(std::string(8 * tabs.size(), ' '))},
       {"a lone CR ends the input", "4.7k\r", transcript({echo("4.7k"), std::string(lines_4_7k)})},
