@@ -18,6 +18,8 @@ constexpr std::string_view lines_4_7k =
     "Closest E24 value = 4.7K   (exact match)\r\n";
 constexpr std::size_t ten_megabytes = 10'000'000;
 constexpr std::size_t many_digits = 100'000;
+// Beyond 2^24 characters, where a count held in a float would stop telling lengths apart.
+constexpr std::size_t past_float_count_length = 17'000'000;
 
 std::string echo(std::string_view typed) {
   return std::string(prompt) + std::string(typed) + "\r\n";
@@ -103,8 +105,7 @@ std::vector<HostileCase> hostile_cases() {
   const std::string wide_blanks(ten_megabytes, ' ');
   const std::string wide_letters(ten_megabytes, 'x');
   const std::string wide_digits(ten_megabytes, '7');
-  // Beyond 2^24 characters, where a count held in a float would stop telling lengths apart.
-  const std::string past_float_count = std::string(17'000'000, '0') + "4700";
+  const std::string past_float_count = std::string(past_float_count_length, '0') + "4700";
   const std::string tabs(1000, '\t');
   const std::string many_turns = repeated("4.7k\n", 1000) + "\n";
   const std::string endless = repeated("4.7k\n", 2'000'000);
