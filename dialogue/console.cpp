@@ -104,8 +104,9 @@ std::string read_typed_line(std::string_view prompt) {
 }  // namespace
 
 void open_console() {
+  console = Console{};  // a second dialogue in the same process starts from nothing read
   // A closed pipe must show up as a failed write, not kill the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
   console.output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 }

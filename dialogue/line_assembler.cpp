@@ -34,6 +34,7 @@ std::size_t LineAssembler::take(std::string_view input) {
     if (taken == input.size()) {
       break;
     }
+    // cppcheck-suppress containerOutOfBounds ; taken < input.size() holds after the break above
     const char c = input[taken++];
     if (c == '\r' || c == '\n') {
       skip_line_feed_ = c == '\r';

@@ -52,6 +52,7 @@ std::string e24_line(const std::string& answer) {
 
 TEST(ExampleTables, ResultLinesForTypedEntries) {
   std::vector<std::string> entries;
+  entries.reserve(dialogue::testing::result_line_cases.size());
   for (const auto& c : dialogue::testing::result_line_cases) {
     entries.emplace_back(c.entry);
   }
@@ -65,6 +66,7 @@ TEST(ExampleTables, ResultLinesForTypedEntries) {
 
 TEST(ExampleTables, EntryOutcomes) {
   std::vector<std::string> entries;
+  entries.reserve(dialogue::testing::entry_cases.size() + 2);
   for (const auto& c : dialogue::testing::entry_cases) {
     entries.emplace_back(c.entry);
   }
@@ -109,6 +111,7 @@ TEST(ExampleTables, EntryOutcomes) {
 
 TEST(ExampleTables, BracketsShowInTheirLines) {
   std::vector<std::string> entries;
+  entries.reserve(series::testing::bracket_cases.size());
   for (const auto& c : series::testing::bracket_cases) {
     entries.emplace_back(c.entry);
   }

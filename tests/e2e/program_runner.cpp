@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -19,6 +22,76 @@ void close_both(std::array<int, 2>& fds) {
     if (fd >= 0) {
       ::close(fd);
       fd = -1;
+    }
+  }
+}
+
+// Closes one end of a pipe, if it is open.
+void close_end(std::array<int, 2>& fds, std::size_t end) {
+  if (fds.at(end) >= 0) {
+    ::close(fds.at(end));
+    fds.at(end) = -1;
+  }
+}
+
+std::vector<std::string> wrapper_words() {
+  std::vector<std::string> words;
+  const char* const wrapper = std::getenv("TAVRIMEL_TEST_WRAPPER");
+  std::istringstream stream(wrapper == nullptr ? "" : wrapper);
+  for (std::string word; stream >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
+// A regular file in memory holding text, read from its start.
+int file_holding(std::string_view text) {
+  const int fd = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
+  if (fd < 0) {
+    throw std::runtime_error("memfd_create failed");
+  }
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written <= 0) {
+      throw std::runtime_error("cannot write the input file");
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// In the child, between fork and exec. pipe_end is the pipe's reading end or the input file.
+void set_up_input(InputKind kind, int pipe_end) {
+  switch (kind) {
+    case InputKind::pipe:
+    case InputKind::file:
+      ::dup2(pipe_end, STDIN_FILENO);
+      break;
+    case InputKind::closed:
+      ::close(STDIN_FILENO);
+      break;
+    case InputKind::directory: {
+      const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::dup2(fd, STDIN_FILENO);
+      break;
+    }
+  }
+}
+
+void set_up_output(OutputKind kind, int pipe_end) {
+  switch (kind) {
+    case OutputKind::pipe:
+    case OutputKind::reader_gone:
+      ::dup2(pipe_end, STDOUT_FILENO);
+      break;
+    case OutputKind::closed:
+      ::close(STDOUT_FILENO);
+      break;
+    case OutputKind::full_device: {
+      const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      ::dup2(fd, STDOUT_FILENO);
+      break;
     }
   }
 }
@@ -41,37 +114,49 @@ std::string banner() {
 }
 
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
+  std::vector<std::string> words = wrapper_words();
+  words.emplace_back(TAVRIMEL_PROGRAM);
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
-  std::string program = TAVRIMEL_PROGRAM;
-  argv.push_back(program.data());
-  std::vector<std::string> arguments = options.arguments;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    argv.push_back(word.data());
   }
   argv.push_back(nullptr);
 
-  std::array<int, 2> in = make_pipe();
-  std::array<int, 2> out = make_pipe();
+  const bool piped_input = options.input_kind == InputKind::pipe;
+  const bool piped_output =
+      options.output_kind == OutputKind::pipe || options.output_kind == OutputKind::reader_gone;
+  std::array<int, 2> in = piped_input ? make_pipe() : std::array<int, 2>{-1, -1};
+  if (options.input_kind == InputKind::file) {
+    in[0] = file_holding(input);
+  }
+  std::array<int, 2> out = piped_output ? make_pipe() : std::array<int, 2>{-1, -1};
   std::array<int, 2> err = make_pipe();
+  if (options.output_kind == OutputKind::reader_gone) {
+    ::close(out[0]);
+    out[0] = -1;
+  }
+  if (!piped_input) {
+    input = {};
+  }
   const pid_t child = ::fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
+    set_up_input(options.input_kind, in[0]);
+    set_up_output(options.output_kind, out[1]);
     ::dup2(err[1], STDERR_FILENO);
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
-  ::close(in[0]);
-  in[0] = -1;
-  ::close(out[1]);
-  out[1] = -1;
+  close_end(in, 0);
+  close_end(out, 1);
   ::close(err[1]);
   err[1] = -1;
   // The program may stop reading early; a write to its closed input must not kill the test.
-  ::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(::signal(SIGPIPE, SIG_IGN));
   ::fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   ProgramRun run;

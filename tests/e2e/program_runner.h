@@ -16,13 +16,24 @@ struct ProgramRun {
   std::size_t input_left = 0;  // bytes of input the program never took
 };
 
+// What the program's standard input is: a pipe or a regular file holding the input text, or
+// closed, or a directory.
+enum class InputKind { pipe, file, closed, directory };
+// What the program's standard output is. Only a pipe is collected into ProgramRun::output;
+// reader_gone is a pipe whose reading end is closed before the program starts.
+enum class OutputKind { pipe, closed, full_device, reader_gone };
+
 struct RunOptions {
   std::vector<std::string> arguments;
   // Closes the reading end of standard output after this many bytes, like `| head -c N`.
   std::size_t output_limit = static_cast<std::size_t>(-1);
+  InputKind input_kind = InputKind::pipe;
+  OutputKind output_kind = OutputKind::pipe;
 };
 
 // Writes input to the program's standard input, then closes it, while collecting both outputs.
+// The environment variable TAVRIMEL_TEST_WRAPPER, if set, is a command put in front of the
+// program, split at blanks (for instance "valgrind --error-exitcode=99 --leak-check=full").
 ProgramRun run_program(std::string_view input, const RunOptions& options = {});
 
 // The banner and prompt as the program writes them.

@@ -60,7 +60,7 @@ TEST(Transcript, BlanksAndTabsOnlyEndTheDialogue) {
   for (const char* input : {"   \n4.7k\n", "\t\t\n4.7k\n", " \t \n4.7k\n"}) {
     const ProgramRun run = run_program(input);
     std::string typed(input);
-    typed = typed.substr(0, typed.find('\n'));
+    typed.resize(typed.find('\n'));
     std::string expanded;
     for (const char c : typed) {
       expanded.append(c == '\t' ? 8 - expanded.size() % 8 : 1, ' ');
@@ -103,9 +103,10 @@ TEST(Transcript, ControlBytesAreDroppedAndHighBytesKept) {
 
 TEST(Transcript, LowerCaseSuffixesAndSurroundingBlanks) {
   const ProgramRun run = run_program("   4.7k   \n2.2m\n4.7 k\n");
-  EXPECT_EQ(run.output, transcript({echo("   4.7k   "), lines_4_7k, echo("2.2m"),
-                                    "Closest E96 value = 2.21M  (-2.27%=2.15M,+0.45%=2.21M)\r\n"
-                                    "Closest E24 value = 2.2M   (exact match)\r\n",
+  constexpr std::string_view lines_2_2m =
+      "Closest E96 value = 2.21M  (-2.27%=2.15M,+0.45%=2.21M)\r\n"
+      "Closest E24 value = 2.2M   (exact match)\r\n";
+  EXPECT_EQ(run.output, transcript({echo("   4.7k   "), lines_4_7k, echo("2.2m"), lines_2_2m,
                                     echo("4.7 k"), not_understood}));
   expect_clean_exit(run);
 }

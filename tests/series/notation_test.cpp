@@ -12,7 +12,7 @@ namespace {
 
 std::string printf_text(float x) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "% .7g", static_cast<double>(x));
+  static_cast<void>(std::snprintf(buffer, sizeof buffer, "% .7g", static_cast<double>(x)));
   return buffer;
 }
 

@@ -1,0 +1,226 @@
+// Any bytes as the piped standard input of a whole dialogue, run in this process with standard
+// input and output redirected to memory files. The transcript must have the tool's shape: the
+// banner first; for every typed line the prompt, its echo and CR LF; for every non-empty entry
+// exactly one rejection line or exactly two result lines, E96 first, "(" as their 28th character
+// and no deviation text starting with "-"; nothing after the entry that ends the dialogue; CR LF
+// as the only line end; exit status 0. Typed lines and outcomes are predicted independently.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/dialogue.h"
+#include "fuzz/reference_entry.h"
+
+namespace {
+
+using dialogue::ParseKind;
+
+constexpr std::string_view banner =
+    "===== Tavrimel =====\r\n"
+    "Finds the closest stock 1% and 5% resistor values.\r\n"
+    "Entry can include K or M suffix, output is standard\r\n"
+    "resistor notation. Enter an empty value to exit.\r\n";
+constexpr std::string_view prompt = "Desired value: ";
+constexpr std::string_view not_understood = "Don't understand that, try again\r\n";
+constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
+constexpr std::size_t parenthesis_index = 27;  // "(" is the 28th character of a result line
+
+[[noreturn]] void report(const char* what, std::size_t at) {
+  static_cast<void>(
+      std::fprintf(stderr, "dialogue fuzzer: %s (transcript offset %zu)\n", what, at));
+  std::abort();
+}
+
+// Lines as a reader of the raw bytes sees them: CR, LF or CR LF end a line, a Tab pads with
+// blanks to the next multiple of 8, other bytes below 32 and DEL are dropped.
+std::vector<std::string> typed_lines(std::string_view input) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool after_cr = false;
+  for (const char c : input) {
+    const bool skipped = after_cr && c == '\n';
+    after_cr = false;
+    if (skipped) {
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      after_cr = c == '\r';
+    } else if (c == '\t') {
+      line.append(8 - line.size() % 8, ' ');
+    } else if (code >= 32 && code != 127) {
+      line += c;
+    }
+  }
+  lines.push_back(line);  // a last line without its end still counts
+  lines.emplace_back();   // the end of the input acts as an empty entry
+  return lines;
+}
+
+// A deviation text: 1 to 4 characters of digits and at most a point, starting with a digit.
+bool is_deviation_text(std::string_view text) {
+  return !text.empty() && text.size() <= 4 && text.front() >= '0' && text.front() <= '9' &&
+         text.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// "D%=N": a deviation text and a notation.
+bool is_neighbour_text(std::string_view text) {
+  const std::size_t equals = text.find("%=");
+  return equals != std::string_view::npos && is_deviation_text(text.substr(0, equals)) &&
+         text.size() > equals + 2;
+}
+
+// "(exact match)" or "(-D%=N,+D%=N)".
+bool is_bracket_text(std::string_view text) {
+  if (text == "(exact match)") {
+    return true;
+  }
+  const std::size_t comma = text.find(",+");
+  return text.substr(0, 2) == "(-" && text.back() == ')' && comma != std::string_view::npos &&
+         is_neighbour_text(text.substr(2, comma - 2)) &&
+         is_neighbour_text(text.substr(comma + 2, text.size() - comma - 3));
+}
+
+void check_result_line(std::string_view transcript, std::size_t& at, std::string_view label) {
+  const std::size_t end = transcript.find("\r\n", at);
+  if (end == std::string_view::npos) {
+    report("result line without CR LF", at);
+  }
+  const std::string_view line = transcript.substr(at, end - at);
+  if (line.substr(0, label.size()) != label) {
+    report("result line without its label", at);
+  }
+  if (line.size() <= parenthesis_index || line[parenthesis_index] != '(') {
+    report("\"(\" is not the 28th character of a result line", at);
+  }
+  if (!is_bracket_text(line.substr(parenthesis_index))) {
+    report("result line out of shape, or a deviation text starting with -", at);
+  }
+  at = end + 2;
+}
+
+// The offset of the first CR without its LF, or LF without its CR; npos when there is none.
+std::size_t first_bare_line_end(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool bare_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+    const bool bare_lf = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+    if (bare_cr || bare_lf) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+void check_transcript(std::string_view input, std::string_view transcript) {
+  if (const std::size_t bare = first_bare_line_end(transcript); bare != std::string_view::npos) {
+    report("a line end other than CR LF", bare);
+  }
+  if (transcript.substr(0, banner.size()) != banner) {
+    report("banner missing", 0);
+  }
+  std::size_t at = banner.size();
+  for (const std::string& line : typed_lines(input)) {
+    const std::string echo = std::string(prompt) + line + "\r\n";
+    if (transcript.substr(at, echo.size()) != echo) {
+      report("prompt and echo differ from the typed line", at);
+    }
+    at += echo.size();
+    const std::string entry = fuzz::reference_normalise(line);
+    if (entry.empty()) {
+      if (at != transcript.size()) {
+        report("output after the entry that ends the dialogue", at);
+      }
+      return;
+    }
+    switch (fuzz::reference_parse(entry).kind) {
+      case ParseKind::not_understood:
+        if (transcript.substr(at, not_understood.size()) != not_understood) {
+          report("missing rejection of a malformed entry", at);
+        }
+        at += not_understood.size();
+        break;
+      case ParseKind::out_of_range:
+        if (transcript.substr(at, out_of_range.size()) != out_of_range) {
+          report("missing rejection of a value out of range", at);
+        }
+        at += out_of_range.size();
+        break;
+      case ParseKind::accepted:
+        check_result_line(transcript, at, "Closest E96 value = ");
+        check_result_line(transcript, at, "Closest E24 value = ");
+        break;
+    }
+  }
+  report("the dialogue went on past the end of its input", at);
+}
+
+// A memory file for each standard stream, reused from one input to the next.
+struct Streams {
+  int input = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
+  int output = ::memfd_create("tavrimel-output", MFD_CLOEXEC);
+};
+
+void write_file(int fd, const std::uint8_t* data, std::size_t size) {
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+    report("cannot reset a memory file", 0);
+  }
+  while (size != 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written <= 0) {
+      report("cannot fill the input file", 0);
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  ::lseek(fd, 0, SEEK_SET);
+}
+
+std::string read_file(int fd) {
+  std::string text;
+  std::array<char, 1 << 16> buffer{};
+  ::lseek(fd, 0, SEEK_SET);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) {
+      return text;
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Streams streams;
+  if (streams.input < 0 || streams.output < 0) {
+    report("memfd_create failed", 0);
+  }
+  write_file(streams.input, data, size);
+  write_file(streams.output, data, 0);
+  const int saved_input = ::dup(STDIN_FILENO);
+  const int saved_output = ::dup(STDOUT_FILENO);
+  ::dup2(streams.input, STDIN_FILENO);
+  ::dup2(streams.output, STDOUT_FILENO);
+  const int status = dialogue::run_dialogue();
+  ::dup2(saved_input, STDIN_FILENO);
+  ::dup2(saved_output, STDOUT_FILENO);
+  ::close(saved_input);
+  ::close(saved_output);
+  if (status != 0) {
+    report("exit status other than 0", 0);
+  }
+  const std::string input =
+      size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(data), size);
+  check_transcript(input, read_file(streams.output));
+  return 0;
+}

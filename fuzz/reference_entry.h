@@ -1,0 +1,66 @@
+// A plain reading of the entry rules, written from scratch and as directly as possible so that
+// it shares no code with the tool: the number is read by the C library's strtod (correctly
+// rounded) and scaled in x87 long double arithmetic.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "dialogue/entry.h"
+
+namespace fuzz {
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the scaling needs x87 extended");
+
+using dialogue::ParseKind;
+using dialogue::ParseOutcome;
+
+inline std::string reference_normalise(std::string_view typed) {
+  std::string entry;
+  for (const char c : typed) {
+    entry += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  while (!entry.empty() && entry.back() == ' ') {
+    entry.pop_back();
+  }
+  std::size_t blanks = 0;
+  while (blanks < entry.size() && entry[blanks] == ' ') {
+    ++blanks;
+  }
+  return entry.substr(blanks);
+}
+
+inline ParseOutcome reference_parse(std::string entry) {
+  long double multiplier = 1;
+  if (entry.back() == 'K') {
+    multiplier = 1000;
+    entry.pop_back();
+  } else if (entry.back() == 'M') {
+    multiplier = 1000000;
+    entry.pop_back();
+  }
+  int points = 0;
+  for (const char c : entry) {
+    if (c == '.') {
+      ++points;
+    } else if (c < '0' || c > '9') {
+      return {ParseKind::not_understood, 0};
+    }
+  }
+  if (points > 1) {
+    return {ParseKind::not_understood, 0};
+  }
+  // A leading 0 makes "", "." and ".5" plain decimals for strtod; it changes no value.
+  const std::string text = "0" + entry;
+  const double number = std::strtod(text.c_str(), nullptr);
+  const auto desired = static_cast<float>(static_cast<long double>(number) * multiplier);
+  if (desired >= 0.1F && desired <= 100000000.0F) {
+    return {ParseKind::accepted, desired};
+  }
+  return {ParseKind::out_of_range, 0};
+}
+
+}  // namespace fuzz
