@@ -114,14 +114,14 @@ extern "C" void on_terminating_signal(int signal) {
   }
   restore_settings();
   reset_and_unblock(signal);
-  raise(signal);
+  static_cast<void>(raise(signal));  // with the default action restored, this ends the process
 }
 
 extern "C" void on_stop_signal(int /*signal*/) {
   const int saved_errno = errno;
   restore_settings();
   reset_and_unblock(SIGTSTP);
-  raise(SIGTSTP);  // the process stops here until it is continued
+  static_cast<void>(raise(SIGTSTP));  // the process stops here until it is continued
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   sigemptyset(&again.sa_mask);
@@ -299,7 +299,7 @@ bool locale_uses_utf8() {
     const char* codeset = nl_langinfo(CODESET);
     utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
   }
-  std::setlocale(LC_CTYPE, previous.c_str());
+  static_cast<void>(std::setlocale(LC_CTYPE, previous.c_str()));  // it was in force: cannot fail
   return utf8;
 }
 
@@ -307,7 +307,8 @@ void suspend_process() {
   if (!state.handling_stop) {
     return;
   }
-  raise(SIGTSTP);  // on_stop_signal restores the settings and stops; here it has continued
+  static_cast<void>(
+      raise(SIGTSTP));  // on_stop_signal restores the settings and stops; here it has continued
   // The caller draws again at once; the flag would make it draw twice.
   take_flag(state.resumed);
   if (state.raw_wanted != 0) {
@@ -318,7 +319,7 @@ void suspend_process() {
 void end_by_signal(int signal) {
   restore_settings();
   reset_and_unblock(signal);
-  raise(signal);
+  static_cast<void>(raise(signal));
   _exit(128 + signal);  // not reached unless the signal cannot end the process
 }
 

@@ -345,7 +345,8 @@ TEST(LineEditorRender, CtrlLDrawsAtTheTopOfAClearedScreen) {
 // Where prompt and line do not fit, the row shows a window of them, as wide as the screen, that
 // holds the cursor left of the last column; after Enter the whole line is written out.
 TEST(LineEditorRender, LongLinesScrollSideways) {
-  std::mt19937 random(20261222);  // fixed: the same keys every run
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same keys every run
+  std::mt19937 random(20261222);
   const std::string keys[] = {"a",      "b",      "7",    " ",    "\xc3\xa9", "\x7f",
                               "\x1b[D", "\x1b[C", "\x01", "\x05", "\x04",     "\x17",
                               "\t",     "\x0b",   "\x15", "x"};

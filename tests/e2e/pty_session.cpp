@@ -121,8 +121,8 @@ PtySession::PtySession(const PtyOptions& options)
   fcntl(master_, F_SETFL, O_NONBLOCK);
   if (options.output_to_file) {
     std::array<char, 64> name{};
-    std::snprintf(name.data(), name.size(), "/tmp/tavrimel-pty-%d-%p.out", getpid(),
-                  static_cast<void*>(this));
+    static_cast<void>(std::snprintf(name.data(), name.size(), "/tmp/tavrimel-pty-%d-%p.out",
+                                    getpid(), static_cast<void*>(this)));
     output_path_ = name.data();
   }
   std::array<int, 2> events{-1, -1};
@@ -163,11 +163,11 @@ PtySession::~PtySession() {
     }
   }
   if (!output_path_.empty()) {
-    std::remove(output_path_.c_str());
+    static_cast<void>(std::remove(output_path_.c_str()));  // best effort: a leftover is harmless
   }
 }
 
-void PtySession::type(std::string_view bytes) {
+void PtySession::type(std::string_view bytes) const {
   while (!bytes.empty()) {
     const ssize_t written = write(master_, bytes.data(), bytes.size());
     if (written > 0) {

@@ -41,7 +41,7 @@ class PtySession {
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
-  void type(std::string_view bytes);
+  void type(std::string_view bytes) const;
 
   // Reads until text appears after the previous match; false at the deadline.
   bool wait_for(std::string_view text, std::chrono::milliseconds deadline = default_deadline);

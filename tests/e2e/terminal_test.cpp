@@ -265,6 +265,7 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   s.session.type(home);  // jumps back by half a row, so some text stays left of the cursor
   ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 19))));
   EXPECT_EQ(screen.cursor_column(), 9U);
+  // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
 
   s.session.type(end + "\r");

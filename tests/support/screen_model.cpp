@@ -27,7 +27,7 @@ const std::string& blank_cell() {
 
 std::string describe(unsigned char c) {
   char text[8];
-  std::snprintf(text, sizeof text, "0x%02x", c);
+  static_cast<void>(std::snprintf(text, sizeof text, "0x%02x", c));
   return text;
 }
 
@@ -184,11 +184,11 @@ void ScreenModel::show(std::string_view bytes) {
 }
 
 std::string ScreenModel::row(std::size_t index) const {
-  std::string text;
+  std::string shown;
   for (const std::string& cell : cells_.at(index)) {
-    text += cell;
+    shown += cell;
   }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return shown.substr(0, shown.find_last_not_of(' ') + 1);
 }
 
 std::string ScreenModel::text() const {
