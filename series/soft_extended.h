@@ -122,6 +122,8 @@ class SoftExtended {
   static constexpr SoftExtended round_wide(bool negative, int exponent, SoftUint128 wide) noexcept;
   static constexpr int leading_zeros(SoftUint128 x) noexcept;
   static constexpr SoftExtended add(SoftExtended a, SoftExtended b) noexcept;
+  // add when either operand is zero, infinite or NaN.
+  static constexpr SoftExtended add_special(SoftExtended a, SoftExtended b) noexcept;
   static constexpr SoftExtended multiply(SoftExtended a, SoftExtended b) noexcept;
   static constexpr SoftExtended divide(SoftExtended a, SoftExtended b) noexcept;
   static constexpr std::partial_ordering compare(SoftExtended a, SoftExtended b) noexcept;
@@ -133,6 +135,15 @@ constexpr SoftExtended SoftExtended::from_binary(std::uint64_t bits, BinaryForma
   const std::uint64_t field_mask = (std::uint64_t{1} << format.exponent_field_bits) - 1;
   const std::uint64_t exponent_field = (bits >> format.fraction_bits) & field_mask;
   std::uint64_t fraction = bits & ((std::uint64_t{1} << format.fraction_bits) - 1);
+  if (exponent_field != 0 && exponent_field != field_mask) [[likely]] {
+    // A normal number: the hidden bit becomes bit 63, no normalising needed.
+    SoftExtended r;
+    r.kind_ = Kind::finite;
+    r.negative_ = negative;
+    r.exponent_ = static_cast<int>(exponent_field) - format.exponent_bias;
+    r.significand_ = (fraction << (63 - format.fraction_bits)) | top_bit;
+    return r;
+  }
   if (exponent_field == field_mask) {
     return fraction == 0 ? infinity(negative) : quiet_nan();
   }
@@ -172,24 +183,8 @@ constexpr int SoftExtended::leading_zeros(SoftUint128 x) noexcept {
 }
 
 constexpr SoftExtended SoftExtended::add(SoftExtended a, SoftExtended b) noexcept {
-  if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) {
-    return quiet_nan();
-  }
-  if (a.kind_ == Kind::infinite) {
-    return b.kind_ == Kind::infinite && b.negative_ != a.negative_ ? quiet_nan() : a;
-  }
-  if (b.kind_ == Kind::infinite) {
-    return b;
-  }
-  if (b.kind_ == Kind::zero) {
-    // x + 0 is x; of two zeros only -0 + -0 keeps the minus sign.
-    if (a.kind_ == Kind::zero) {
-      a.negative_ = a.negative_ && b.negative_;
-    }
-    return a;
-  }
-  if (a.kind_ == Kind::zero) {
-    return b;
+  if (a.kind_ != Kind::finite || b.kind_ != Kind::finite) [[unlikely]] {
+    return add_special(a, b);
   }
   // From here on |a| >= |b|.
   if (a.exponent_ < b.exponent_ ||
@@ -221,21 +216,41 @@ constexpr SoftExtended SoftExtended::add(SoftExtended a, SoftExtended b) noexcep
   return round_wide(a.negative_, a.exponent_ + 1 - shift, sum << shift);
 }
 
+constexpr SoftExtended SoftExtended::add_special(SoftExtended a, SoftExtended b) noexcept {
+  if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) {
+    return quiet_nan();
+  }
+  if (a.kind_ == Kind::infinite) {
+    return b.kind_ == Kind::infinite && b.negative_ != a.negative_ ? quiet_nan() : a;
+  }
+  if (b.kind_ == Kind::infinite) {
+    return b;
+  }
+  if (b.kind_ == Kind::zero) {
+    // x + 0 is x; of two zeros only -0 + -0 keeps the minus sign.
+    if (a.kind_ == Kind::zero) {
+      a.negative_ = a.negative_ && b.negative_;
+    }
+    return a;
+  }
+  return b;  // a is zero, b finite
+}
+
 constexpr SoftExtended SoftExtended::multiply(SoftExtended a, SoftExtended b) noexcept {
   const bool negative = a.negative_ != b.negative_;
+  if (a.kind_ == Kind::finite && b.kind_ == Kind::finite) [[likely]] {
+    // The exact product of two 64-bit significands, in [2^126, 2^128).
+    const SoftUint128 product = SoftUint128{a.significand_} * b.significand_;
+    const int shift = (product >> 127) != 0 ? 0 : 1;
+    return round_wide(negative, a.exponent_ + b.exponent_ + 1 - shift, product << shift);
+  }
   if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) {
     return quiet_nan();
   }
   if (a.kind_ == Kind::infinite || b.kind_ == Kind::infinite) {
     return a.kind_ == Kind::zero || b.kind_ == Kind::zero ? quiet_nan() : infinity(negative);
   }
-  if (a.kind_ == Kind::zero || b.kind_ == Kind::zero) {
-    return from_parts(negative, 0, 0);
-  }
-  // The exact product of two 64-bit significands, in [2^126, 2^128).
-  const SoftUint128 product = SoftUint128{a.significand_} * b.significand_;
-  const int shift = leading_zeros(product);  // 0 or 1
-  return round_wide(negative, a.exponent_ + b.exponent_ + 1 - shift, product << shift);
+  return from_parts(negative, 0, 0);  // a zero and a finite number
 }
 
 constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noexcept {
