@@ -8,11 +8,16 @@
 
 #include <array>
 #include <cerrno>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace e2e {
 namespace {
+
+// Empty for a native build; the emulator and its arguments for a cross build.
+constexpr const char* program_launcher[] = {TAVRIMEL_PROGRAM_LAUNCHER nullptr};
 
 void close_both(std::array<int, 2>& fds) {
   for (int& fd : fds) {
@@ -41,7 +46,12 @@ std::string banner() {
 }
 
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
+  // A cross-built program runs through its emulator, named before it on the command line.
+  std::vector<std::string> launcher(std::begin(program_launcher), std::end(program_launcher) - 1);
   std::vector<char*> argv;
+  for (std::string& item : launcher) {
+    argv.push_back(item.data());
+  }
   std::string program = TAVRIMEL_PROGRAM;
   argv.push_back(program.data());
   std::vector<std::string> arguments = options.arguments;
