@@ -5,14 +5,19 @@
 //   conversion from float and double (exact), +, -, *, /, unary -, comparison, and the
 //   rounding to float (nearest, ties to even, with float subnormals and overflow to infinity).
 // Signed zeros, infinities and NaN follow IEEE 754, so that -(1 - 1) * 100 is -0 on every machine.
-// The exponent is an int: no result of these operations on floats and doubles comes anywhere near
-// the limits of the x87 exponent, so the extended format's own overflow and underflow never arise.
+// The exponent is a plain int and the x87 exponent limits (about 2^-16382 to 2^16383) are not
+// modelled: the tool's expressions are a few operations on floats and doubles and stay far inside
+// them, so the extended format's own overflow and underflow never arise.
 #pragma once
 
 #include <bit>
 #include <compare>
 #include <cstdint>
 #include <limits>
+
+#ifndef __SIZEOF_INT128__
+#error "SoftExtended needs the compiler's 128-bit unsigned integer (GCC or Clang, 64-bit target)"
+#endif
 
 namespace series {
 

@@ -2,11 +2,13 @@
 // both arithmetic forms: the Bracket of both series bit for bit, the exact-match answers and the
 // deviation texts shown must agree. Every 4096th value also has its two whole result lines
 // compared, and every neighbour value met has its notations compared at the end.
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
@@ -48,6 +50,9 @@ int run() {
   std::set<std::uint32_t> neighbours;  // bits of every lower and upper met
   Tally lines;
   std::uint64_t negative_deviations_shown = 0;
+  // The span of the deviations shown, which bounds the numbers deviation_text converts.
+  float smallest_shown = std::numeric_limits<float>::infinity();
+  float largest_shown = 0;
 
   const Tally values = run_on_all_cores(
       "desired values", count, chunk_size,
@@ -55,6 +60,8 @@ int run() {
         std::vector<std::uint32_t> met;
         Tally chunk_lines;
         std::uint64_t chunk_negative = 0;
+        float chunk_smallest = std::numeric_limits<float>::infinity();
+        float chunk_largest = 0;
         std::uint32_t previous_e96_lower = 0;
         std::uint32_t previous_e24_lower = 0;
         for (std::uint64_t i = begin; i < end; ++i) {
@@ -68,6 +75,14 @@ int run() {
           }
           for (const SeriesAnswer* answer : {&hard.e96, &hard.e24}) {
             chunk_negative += shows_negative(*answer) ? 1U : 0U;
+            if (!answer->exact) {
+              for (const std::uint32_t deviation_bits :
+                   {answer->bracket_bits[2], answer->bracket_bits[3]}) {
+                const auto deviation = std::bit_cast<float>(deviation_bits);
+                chunk_smallest = std::min(chunk_smallest, deviation);
+                chunk_largest = std::max(chunk_largest, deviation);
+              }
+            }
           }
           // The neighbours change only where the value crosses a series value.
           if (hard.e96.bracket_bits[0] != previous_e96_lower || i == begin) {
@@ -91,6 +106,8 @@ int run() {
         lines.checked += chunk_lines.checked;
         lines.differences += chunk_lines.differences;
         negative_deviations_shown += chunk_negative;
+        smallest_shown = std::min(smallest_shown, chunk_smallest);
+        largest_shown = std::max(largest_shown, chunk_largest);
       });
 
   Tally notations;
@@ -111,7 +128,9 @@ int run() {
       print_summary("desired values (Bracket, exact match, deviation texts)", values, seconds);
   status |= print_summary("whole result lines, every 4096th value", lines, seconds);
   status |= print_summary("notations of every neighbour met", notations, seconds);
-  std::printf("deviation texts shown with a minus sign: %" PRIu64 "\n", negative_deviations_shown);
+  std::printf("deviations shown: from %.9g to %.9g percent; with a minus sign: %" PRIu64 "\n",
+              static_cast<double>(smallest_shown), static_cast<double>(largest_shown),
+              negative_deviations_shown);
   if (negative_deviations_shown != 0) {
     status = 1;
   }

@@ -2,7 +2,8 @@
 // every single from 0.0001 up to 9999999.5, the whole span where "% .7g" writes the fixed form.
 // The tool converts far less than that: the notations take the number texts of y + 0.00001 (from
 // 0.10001 to 100.00001) and of y (from 10 to below 1000), and the deviation texts those of the
-// lifted deviations (from about 0.000108 to about 15.4); every one lies in [0.0001, 1000).
+// lifted deviations (the bracket sweep finds shown deviations from 0.0000059751 to 15.384608
+// percent, lifted by 0.0001); every one lies in [0.0001, 1000).
 // Both arithmetic forms' builds are checked, in case the conversion ever uses Extended.
 #include <bit>
 #include <chrono>
