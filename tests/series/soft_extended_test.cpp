@@ -230,6 +230,10 @@ TEST(SoftExtended, DividesWithOneRounding) {
 }
 
 TEST(SoftExtended, ComparesExactly) {
+  // Constant expressions too: tables of Extended values can be built at compile time.
+  static_assert(one + one == ext(1, top));
+  static_assert(Soft(0.1) < Soft(0.1F));  // the single 0.1 lies above the double
+  static_assert((Soft(1.0F) / Soft(3.0F)).to_float() == 1.0F / 3.0F);
   const Soft ordered[] = {
       Soft::infinity(true),  ext(100, all_ones, true),
       ext(100, top, true),   ext(-3, top, true),
