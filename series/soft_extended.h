@@ -203,13 +203,15 @@ constexpr SoftExtended SoftExtended::add(SoftExtended a, SoftExtended b) noexcep
   const SoftUint128 wide_a = SoftUint128{a.significand_} << 63;
   SoftUint128 wide_b = SoftUint128{b.significand_} << 63;
   const auto distance = static_cast<unsigned>(a.exponent_ - b.exponent_);
-  if (distance >= 128) {
-    wide_b = 1;  // only a sticky bit is left of b
-  } else if (distance > 0) {
-    // Bits shifted out (only when distance > 63) are kept as one sticky bit. It lies far below
-    // the rounding position and makes the sum odd, so it can neither create nor hide a tie.
+  if (distance < 64) {
+    wide_b >>= distance;  // exact: the 63 free bits below take what falls under a's last bit
+  } else if (distance < 128) {
+    // The bits shifted out are kept as one sticky bit. It lies far below the rounding position
+    // and makes the sum odd, so it can neither create nor hide a tie.
     const SoftUint128 lost = wide_b & ((SoftUint128{1} << distance) - 1);
     wide_b = (wide_b >> distance) | (lost != 0 ? 1U : 0U);
+  } else {
+    wide_b = 1;  // only a sticky bit is left of b
   }
   const SoftUint128 sum = a.negative_ == b.negative_ ? wide_a + wide_b : wide_a - wide_b;
   if (sum == 0) {
@@ -311,6 +313,11 @@ constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noex
 }
 
 constexpr std::partial_ordering SoftExtended::compare(SoftExtended a, SoftExtended b) noexcept {
+  if (a.kind_ == Kind::finite && b.kind_ == Kind::finite && !a.negative_ && !b.negative_)
+      [[likely]] {
+    return a.exponent_ != b.exponent_ ? a.exponent_ <=> b.exponent_
+                                      : a.significand_ <=> b.significand_;
+  }
   if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) {
     return std::partial_ordering::unordered;
   }
