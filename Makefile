@@ -8,7 +8,7 @@ CLANG_FORMAT ?= clang-format
 CMAKE_FLAGS ?=
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all build run test install package format format-check clean
+.PHONY: all build run test test-soft sweep install package format format-check clean
 
 all: build
 
@@ -21,7 +21,8 @@ build:
 run: build
 	./build/tavrimel
 
-test: build
+# The fast tests, on the chosen build and on the software arithmetic form.
+test: build test-soft
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install.
@@ -43,6 +44,17 @@ format:
 format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES) && \
 	  echo "format-check: $(words $(CXX_SOURCES)) files clean"
+
+test-soft:
+	cmake --preset soft-extended >/dev/null
+	cmake --build --preset soft-extended -j $(JOBS)
+	ctest --preset soft-extended -j $(JOBS)
+
+# The exhaustive comparisons of the hardware and software forms (minutes, all cores).
+sweep:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset sweep
 
 clean:
 	rm -rf build compile_commands.json

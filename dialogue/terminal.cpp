@@ -107,7 +107,10 @@ void reset_and_unblock(int signal) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-extern "C" void on_terminating_signal(int signal) {
+// C linkage, as the system expects of a handler; static, so the names stay in this file.
+extern "C" {
+
+static void on_terminating_signal(int signal) {
   const int fd = state.screen_fd;
   if (fd >= 0 && write(fd, "\r\n", 2) < 0) {
     // The terminal may be gone (a hang-up); restoring matters more.
@@ -117,7 +120,7 @@ extern "C" void on_terminating_signal(int signal) {
   static_cast<void>(raise(signal));  // with the default action restored, this ends the process
 }
 
-extern "C" void on_stop_signal(int /*signal*/) {
+static void on_stop_signal(int /*signal*/) {
   const int saved_errno = errno;
   restore_settings();
   reset_and_unblock(SIGTSTP);
@@ -132,15 +135,17 @@ extern "C" void on_stop_signal(int /*signal*/) {
   errno = saved_errno;
 }
 
-extern "C" void on_continue_signal(int /*signal*/) {
+static void on_continue_signal(int /*signal*/) {
   state.resumed = 1;  // also after a SIGSTOP, which no handler sees
   wake_waiter();
 }
 
-extern "C" void on_resize_signal(int /*signal*/) {
+static void on_resize_signal(int /*signal*/) {
   state.resized = 1;
   wake_waiter();
 }
+
+}  // extern "C"
 
 void install(int signal, void (*handler)(int), struct sigaction* replaced) {
   struct sigaction action {};

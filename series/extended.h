@@ -1,32 +1,53 @@
 // The arithmetic of every intermediate result: a 64-bit significand, rounding to nearest with
 // ties to even. Values that the tool stores are single precision; everything between two stores
 // is carried as an Extended, and rounded to float only where a value is stored.
+//
+// Where long double is the x87 extended format (x86-64 Linux) Extended is that hardware type.
+// Elsewhere (ARM64, where long double is IEEE quad or plain double), and whenever
+// TAVRIMEL_SOFT_EXTENDED is defined (the CMake option of that name), it is SoftExtended, which
+// gives the same bits in software.
 #pragma once
 
+#include <cfloat>
 #include <limits>
+
+#include "series/soft_extended.h"
 
 namespace series {
 
-using Extended = long double;
-
-// The results are defined for exactly 64 significand bits (the x87 extended format). A platform
-// whose long double is another format would give different digits.
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended needs a 64-bit significand (x87 extended long double)");
 static_assert(std::numeric_limits<float>::digits == 24 && std::numeric_limits<float>::is_iec559,
               "float must be IEEE 754 binary32");
+static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559,
+              "double must be IEEE 754 binary64");
 
-// Widening is exact; it is spelled out so that no operation silently runs in float.
-constexpr Extended widen(float x) {
-  return static_cast<Extended>(x);
-}
-constexpr Extended widen(double x) {
-  return static_cast<Extended>(x);
-}
+#if LDBL_MANT_DIG == 64 && !defined(TAVRIMEL_SOFT_EXTENDED)
+
+using Extended = long double;
+inline constexpr bool extended_is_hardware = true;
 
 // Rounds to nearest binary32, ties to even: the only way an Extended becomes a stored value.
 constexpr float store(Extended x) {
   return static_cast<float>(x);
+}
+
+#else
+
+using Extended = SoftExtended;
+inline constexpr bool extended_is_hardware = false;
+
+// Rounds to nearest binary32, ties to even: the only way an Extended becomes a stored value.
+constexpr float store(Extended x) {
+  return x.to_float();
+}
+
+#endif
+
+// Widening is exact; it is spelled out so that no operation silently runs in float.
+constexpr Extended widen(float x) {
+  return Extended(x);
+}
+constexpr Extended widen(double x) {
+  return Extended(x);
 }
 
 }  // namespace series

@@ -10,12 +10,17 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace e2e {
 namespace {
+
+// Empty for a native build; the emulator and its arguments for a cross build.
+constexpr const char* program_launcher[] = {TAVRIMEL_PROGRAM_LAUNCHER nullptr};
 
 void close_both(std::array<int, 2>& fds) {
   for (int& fd : fds) {
@@ -114,7 +119,10 @@ std::string banner() {
 }
 
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
+  // The wrapper (valgrind, say) comes first; a cross-built program then runs through its
+  // emulator, named before it on the command line.
   std::vector<std::string> words = wrapper_words();
+  words.insert(words.end(), std::begin(program_launcher), std::end(program_launcher) - 1);
   words.emplace_back(TAVRIMEL_PROGRAM);
   words.insert(words.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
