@@ -1,5 +1,6 @@
 // The one place where the dialogue makes read and write system calls: interrupted calls are
-// retried and partial writes continued, so callers see whole results.
+// retried, partial writes continued and descriptors left non-blocking waited for, so callers see
+// whole results.
 #pragma once
 
 #include <cstddef>

@@ -156,6 +156,10 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     set_up_input(options.input_kind, in[0]);
     set_up_output(options.output_kind, out[1]);
     ::dup2(err[1], STDERR_FILENO);
+    if (options.non_blocking) {
+      ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+      ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }

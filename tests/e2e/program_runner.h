@@ -29,6 +29,8 @@ struct RunOptions {
   std::size_t output_limit = static_cast<std::size_t>(-1);
   InputKind input_kind = InputKind::pipe;
   OutputKind output_kind = OutputKind::pipe;
+  // Leaves the program's standard input and output non-blocking, as a careless parent might.
+  bool non_blocking = false;
 };
 
 // Writes input to the program's standard input, then closes it, while collecting both outputs.

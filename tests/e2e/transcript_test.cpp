@@ -129,5 +129,24 @@ TEST(Transcript, EndsAtOnceWhenTheReaderOfItsOutputHasGone) {
   EXPECT_GT(run.input_left, input.size() / 2) << "the tool read its whole input for nobody";
 }
 
+// Descriptors inherited in non-blocking mode report "try again" whenever the pipe is empty or
+// full; the tool must wait for them rather than take that for the end of its input or drop output.
+TEST(Transcript, NonBlockingPipesLoseNothing) {
+  std::string input;
+  std::string expected = banner();
+  for (int i = 0; i < 20'000; ++i) {
+    input += "4.7k\n";
+    expected += echo("4.7k");
+    expected += lines_4_7k;
+  }
+  expected += echo("");
+  RunOptions options;
+  options.non_blocking = true;
+  const ProgramRun run = run_program(input, options);
+  EXPECT_EQ(run.output.size(), expected.size());
+  EXPECT_TRUE(run.output == expected) << "the transcript differs from a blocking run's";
+  expect_clean_exit(run);
+}
+
 }  // namespace
 }  // namespace e2e
