@@ -159,6 +159,80 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
   return rounded;
 }
 
+// ---- the short way for the fixed range ----
+//
+// For a number whose seven-digit rounding has its first digit at 10^X with -4 <= X <= 6, the
+// rounded digits are the whole number nearest m * 10^(6 - X) / 2^s, where x = m * 2^-s. With
+// m < 2^24 and 10^10 < 2^34 the product fits in 64 bits, so one multiplication and one shift
+// give the digits exactly; the carry into an eighth digit or a shortfall to six is caught by
+// trying the next exponent. Everything else takes the exact long way above.
+
+constexpr int lowest_fixed_exponent = -4;
+constexpr int highest_fixed_exponent = 6;
+constexpr int longest_fixed_shift = 63;
+constexpr std::array<std::uint64_t, 11> powers_of_ten = {
+    1,         10,         100,         1'000,         10'000,        100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000};
+constexpr std::uint64_t smallest_seven_digits = 1'000'000;
+constexpr std::uint64_t smallest_eight_digits = 10'000'000;
+
+// A first guess at X from the binary exponent: floor(log10(2^e)) lies within one of it.
+int estimated_exponent(int binary_exponent) {
+  constexpr int log10_of_2_times_2_to_20 = 315'653;  // floor(log10(2) * 2^20)
+  return (binary_exponent * log10_of_2_times_2_to_20) >> 20;
+}
+
+// m / 2^shift rounded to a whole number, ties to even. Requires shift <= 63.
+std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
+  if (shift == 0) {
+    return m;
+  }
+  const auto bits = static_cast<unsigned>(shift);
+  const std::uint64_t whole = m >> bits;
+  const std::uint64_t rest = m & ((std::uint64_t{1} << bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (bits - 1);
+  const bool up = rest > half || (rest == half && (whole & 1) != 0);
+  return whole + (up ? 1 : 0);
+}
+
+// False when x needs the long way: subnormal, too small or too large for the fixed form.
+bool fixed_range_digits(std::uint32_t magnitude_bits, RoundedDecimal& rounded) {
+  const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
+  if (biased_exponent == 0) {
+    return false;
+  }
+  const std::uint64_t significand =
+      (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) | (1U << binary32_fraction_bits);
+  const int shift =
+      binary32_exponent_bias + binary32_fraction_bits - static_cast<int>(biased_exponent);
+  if (shift < 0 || shift > longest_fixed_shift) {
+    return false;  // at least 2^24, or far below 10^-4
+  }
+  int exponent = estimated_exponent(binary32_fraction_bits - shift);
+  for (;;) {
+    if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
+      return false;
+    }
+    const std::uint64_t scaled =
+        shifted_to_nearest_even(significand * powers_of_ten.at(static_cast<std::size_t>(
+                                                  highest_fixed_exponent - exponent)),
+                                shift);
+    if (scaled >= smallest_eight_digits) {
+      ++exponent;
+    } else if (scaled < smallest_seven_digits) {
+      --exponent;
+    } else {
+      rounded.exponent = exponent;
+      std::uint64_t rest = scaled;
+      for (std::size_t i = rounded.digits.size(); i-- > 0;) {
+        rounded.digits.at(i) = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      }
+      return true;
+    }
+  }
+}
+
 // The significant digits without their trailing zeros (at least one digit).
 std::string_view trimmed_digits(const RoundedDecimal& rounded) {
   std::string_view digits(rounded.digits.data(), rounded.digits.size());
@@ -284,7 +358,10 @@ std::string number_text(float x) {
     out += is_nan ? "nan" : "inf";
     return out;
   }
-  const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
+  RoundedDecimal rounded;
+  if (!fixed_range_digits(magnitude_bits, rounded)) {
+    rounded = round_to_significant(exact_decimal(magnitude_bits));
+  }
   if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
     append_exponential(out, rounded);
   } else {
