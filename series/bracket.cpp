@@ -49,16 +49,25 @@ float decade_scale(float value) {
 }
 
 Bracket find_bracket(const SeriesTable& table, float value, float scale) {
-  // The thresholds strictly increase, so the last slot that passes is the count of passing ones;
-  // the scan may stop at the first failure. Slot 1 passes for every accepted value.
-  int lower_index = 1;
-  for (int slot = 1; slot <= table.series_count; ++slot) {
-    const Extended threshold = scaled_mantissa(table, slot, scale) + widen(search_tolerance);
-    if (!(threshold < widen(value))) {
-      break;
+  // Slot i passes when its threshold lies below the value. The thresholds strictly increase
+  // with i (the mantissas do, and each rounding step keeps their order, their gaps being far
+  // wider than a 64-bit unit), so the passing slots are a prefix 1..k and the lower index is k:
+  // the slot a scan from 1 would stop before. Halving finds k without forming every threshold.
+  // Slot 1 passes for every accepted value; the index stays 1 even if it did not.
+  const auto passes = [&](int slot) {
+    return scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
+  };
+  int known_passing = 0;              // slots 1..known_passing pass
+  int may_pass = table.series_count;  // slots after may_pass fail
+  while (known_passing < may_pass) {
+    const int middle = known_passing + (may_pass - known_passing + 1) / 2;
+    if (passes(middle)) {
+      known_passing = middle;
+    } else {
+      may_pass = middle - 1;
     }
-    lower_index = slot;
   }
+  const int lower_index = known_passing > 1 ? known_passing : 1;
 
   Bracket bracket;
   bracket.lower = store(scaled_mantissa(table, lower_index, scale));

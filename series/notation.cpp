@@ -213,10 +213,9 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, RoundedDecimal& rounded) {
     if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
       return false;
     }
-    const std::uint64_t scaled =
-        shifted_to_nearest_even(significand * powers_of_ten.at(static_cast<std::size_t>(
-                                                  highest_fixed_exponent - exponent)),
-                                shift);
+    const std::uint64_t scaled = shifted_to_nearest_even(
+        significand * powers_of_ten.at(static_cast<std::size_t>(highest_fixed_exponent - exponent)),
+        shift);
     if (scaled >= smallest_eight_digits) {
       ++exponent;
     } else if (scaled < smallest_seven_digits) {
