@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "series/extended.h"
+#include "series/fixed_text.h"
 
 namespace series {
 namespace {
@@ -239,38 +240,37 @@ std::string_view trimmed_digits(const RoundedDecimal& rounded) {
   return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
 }
 
-void append_fixed(std::string& out, const RoundedDecimal& rounded) {
+void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
   const std::string_view digits = trimmed_digits(rounded);
   if (rounded.exponent < 0) {
-    out += "0.";
+    out.append("0.");
     out.append(static_cast<std::size_t>(-rounded.exponent - 1), '0');
-    out += digits;
+    out.append(digits);
     return;
   }
   const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
   if (digits.size() <= integer_digits) {
-    out += digits;
+    out.append(digits);
     out.append(integer_digits - digits.size(), '0');
     return;
   }
-  out += digits.substr(0, integer_digits);
-  out += '.';
-  out += digits.substr(integer_digits);
+  out.append(digits.substr(0, integer_digits));
+  out.push_back('.');
+  out.append(digits.substr(integer_digits));
 }
 
-void append_exponential(std::string& out, const RoundedDecimal& rounded) {
+void append_exponential(ShortText& out, const RoundedDecimal& rounded) {
   const std::string_view digits = trimmed_digits(rounded);
-  out += digits.front();
+  out.push_back(digits.front());
   if (digits.size() > 1) {
-    out += '.';
-    out += digits.substr(1);
+    out.push_back('.');
+    out.append(digits.substr(1));
   }
-  out += rounded.exponent < 0 ? "e-" : "e+";
+  out.append(rounded.exponent < 0 ? "e-" : "e+");
+  // Binary32 exponents stay within two decimal digits: 10^-45 to 10^38.
   const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
-  if (magnitude < 10) {
-    out += '0';
-  }
-  out += std::to_string(magnitude);
+  out.push_back(static_cast<char>('0' + magnitude / 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
 }
 
 // ---- notations ----
@@ -304,12 +304,7 @@ constexpr std::array<Band, 4> e24_bands = {{
 }};
 constexpr std::string_view e24_pad = "00";
 
-// number_text without its leading blank; callers pass non-negative numbers only.
-std::string unsigned_text(float x) {
-  return number_text(x).substr(1);
-}
-
-std::string notation(float r, std::span<const Band> bands, std::string_view pad) {
+ShortText notation(float r, std::span<const Band> bands, std::string_view pad) {
   const float t = store(widen(r) + widen(notation_offset));
   float y = r;
   std::string_view suffix;
@@ -325,36 +320,40 @@ std::string notation(float r, std::span<const Band> bands, std::string_view pad)
     if (!(y < band.below)) {
       continue;
     }
-    std::string result;
+    // The source text without its leading blank; callers pass non-negative numbers only.
+    const ShortText number =
+        number_chars(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
+    ShortText result;
+    result.append(number.view().substr(1));
     if (band.lifted) {
-      result = unsigned_text(store(widen(y) + widen(notation_offset)));
-      result += pad;
-    } else {
-      result = unsigned_text(y);
+      result.append(pad);
     }
-    result.resize(std::min(result.size(), band.keep));
+    result.truncate(band.keep);
     if (band.suffixed) {
-      result += suffix;
+      result.append(suffix);
     }
     return result;
   }
-  return "error";
+  ShortText error;
+  error.append("error");
+  return error;
 }
 
 }  // namespace
 
-std::string number_text(float x) {
+ShortText number_chars(float x) {
   const auto bits = std::bit_cast<std::uint32_t>(x);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t magnitude_bits = bits & 0x7FFF'FFFFU;
-  std::string out(1, negative && magnitude_bits != 0 ? '-' : ' ');
+  ShortText out;
+  out.push_back(negative && magnitude_bits != 0 ? '-' : ' ');
   if (magnitude_bits == 0) {
-    out += '0';
+    out.push_back('0');
     return out;
   }
   if ((magnitude_bits >> binary32_fraction_bits) == binary32_exponent_all_ones) {
     const bool is_nan = (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) != 0;
-    out += is_nan ? "nan" : "inf";
+    out.append(is_nan ? "nan" : "inf");
     return out;
   }
   RoundedDecimal rounded;
@@ -369,12 +368,24 @@ std::string number_text(float x) {
   return out;
 }
 
-std::string format_e96(float r) {
+ShortText format_e96_chars(float r) {
   return notation(r, e96_bands, e96_pad);
 }
 
-std::string format_e24(float r) {
+ShortText format_e24_chars(float r) {
   return notation(r, e24_bands, e24_pad);
+}
+
+std::string number_text(float x) {
+  return std::string(number_chars(x).view());
+}
+
+std::string format_e96(float r) {
+  return std::string(format_e96_chars(r).view());
+}
+
+std::string format_e24(float r) {
+  return std::string(format_e24_chars(r).view());
 }
 
 }  // namespace series

@@ -1,0 +1,54 @@
+// A text of bounded length held in place: number texts, notations and result lines are built
+// in one without touching the heap, and read as a string_view.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace series {
+
+template <std::size_t Capacity>
+class FixedText {
+ public:
+  static constexpr std::size_t capacity = Capacity;
+
+  // Appending beyond the capacity keeps the first Capacity bytes; each user picks a capacity
+  // that its longest text fits.
+  constexpr void push_back(char c) noexcept {
+    if (length_ < Capacity) {
+      chars_[length_++] = c;
+    }
+  }
+  constexpr void append(std::string_view text) noexcept {
+    const std::size_t count = std::min(text.size(), Capacity - length_);
+    std::copy_n(text.data(), count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += count;
+  }
+  constexpr void append(std::size_t count, char c) noexcept {
+    count = std::min(count, Capacity - length_);
+    std::fill_n(chars_.begin() + static_cast<std::ptrdiff_t>(length_), count, c);
+    length_ += count;
+  }
+  // Keeps the first count bytes (all of them when there are fewer).
+  constexpr void truncate(std::size_t count) noexcept {
+    if (count < length_) {
+      length_ = count;
+    }
+  }
+
+  [[nodiscard]] constexpr std::string_view view() const noexcept {
+    return {chars_.data(), length_};
+  }
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return length_; }
+
+ private:
+  std::array<char, Capacity> chars_{};
+  std::size_t length_ = 0;
+};
+
+// Number texts and notations: a sign and at most 12 characters ("0.0001234567", "1.234568e+38").
+using ShortText = FixedText<16>;
+
+}  // namespace series
