@@ -1,6 +1,7 @@
 #include "series/bracket.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 #include "series/extended.h"
@@ -52,22 +53,20 @@ Bracket find_bracket(const SeriesTable& table, float value, float scale) {
   // Slot i passes when its threshold lies below the value. The thresholds strictly increase
   // with i (the mantissas do, and each rounding step keeps their order, their gaps being far
   // wider than a 64-bit unit), so the passing slots are a prefix 1..k and the lower index is k:
-  // the slot a scan from 1 would stop before. Halving finds k without forming every threshold.
-  // Slot 1 passes for every accepted value; the index stays 1 even if it did not.
-  const auto passes = [&](int slot) {
-    return scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
-  };
-  int known_passing = 0;              // slots 1..known_passing pass
-  int may_pass = table.series_count;  // slots after may_pass fail
-  while (known_passing < may_pass) {
-    const int middle = known_passing + (may_pass - known_passing + 1) / 2;
-    if (passes(middle)) {
-      known_passing = middle;
-    } else {
-      may_pass = middle - 1;
-    }
+  // the slot a scan from 1 would stop before. k is found bit by bit from the highest power of
+  // two, a fixed number of steps whose outcome needs no branch. Slot 1 passes for every
+  // accepted value; the index stays 1 even if it did not.
+  int passing = 0;  // slots 1..passing pass
+  const auto highest_step =
+      static_cast<int>(std::bit_floor(static_cast<unsigned>(table.series_count)));
+  for (int step = highest_step; step > 0; step /= 2) {
+    const int candidate = passing + step;
+    const int slot = candidate < table.series_count ? candidate : table.series_count;
+    const bool passes =
+        scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
+    passing = candidate <= table.series_count && passes ? candidate : passing;
   }
-  const int lower_index = known_passing > 1 ? known_passing : 1;
+  const int lower_index = passing > 1 ? passing : 1;
 
   Bracket bracket;
   bracket.lower = store(scaled_mantissa(table, lower_index, scale));

@@ -196,8 +196,15 @@ std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
   return whole + (up ? 1 : 0);
 }
 
+// The seven rounded digits as a whole number, 10^6 <= digits < 10^7, and the power of ten of
+// the first one.
+struct SevenDigits {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
 // False when x needs the long way: subnormal, too small or too large for the fixed form.
-bool fixed_range_digits(std::uint32_t magnitude_bits, RoundedDecimal& rounded) {
+bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
   const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
   if (biased_exponent == 0) {
     return false;
@@ -222,15 +229,53 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, RoundedDecimal& rounded) {
     } else if (scaled < smallest_seven_digits) {
       --exponent;
     } else {
-      rounded.exponent = exponent;
-      std::uint64_t rest = scaled;
-      for (std::size_t i = rounded.digits.size(); i-- > 0;) {
-        rounded.digits.at(i) = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-      }
+      rounded = {scaled, exponent};
       return true;
     }
   }
+}
+
+// The fixed form of seven rounded digits: trailing zeros after the point and a final point
+// dropped, as in append_fixed below, but built from the whole number in one pass.
+void append_fixed_digits(ShortText& out, SevenDigits rounded) {
+  std::size_t significant = significant_digits;
+  std::uint64_t digits = rounded.digits;
+  while (digits % 10 == 0) {  // ends: the first digit is not 0
+    digits /= 10;
+    --significant;
+  }
+  std::array<char, significant_digits> text{};
+  for (std::size_t i = significant; i-- > 0;) {
+    text.at(i) = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  const std::string_view kept(text.data(), significant);
+  // Longest: "0.000" and seven digits.
+  std::array<char, 12> fixed{};
+  std::size_t length = 0;
+  const auto put = [&](char c) { fixed.at(length++) = c; };
+  if (rounded.exponent < 0) {
+    put('0');
+    put('.');
+    for (int i = -1; i > rounded.exponent; --i) {
+      put('0');
+    }
+    for (const char c : kept) {
+      put(c);
+    }
+  } else {
+    const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
+    for (std::size_t i = 0; i < integer_digits; ++i) {
+      put(i < kept.size() ? kept[i] : '0');
+    }
+    if (kept.size() > integer_digits) {
+      put('.');
+      for (std::size_t i = integer_digits; i < kept.size(); ++i) {
+        put(kept[i]);
+      }
+    }
+  }
+  out.append(std::string_view(fixed.data(), length));
 }
 
 // The significant digits without their trailing zeros (at least one digit).
@@ -356,10 +401,12 @@ ShortText number_chars(float x) {
     out.append(is_nan ? "nan" : "inf");
     return out;
   }
-  RoundedDecimal rounded;
-  if (!fixed_range_digits(magnitude_bits, rounded)) {
-    rounded = round_to_significant(exact_decimal(magnitude_bits));
+  SevenDigits seven;
+  if (fixed_range_digits(magnitude_bits, seven)) {
+    append_fixed_digits(out, seven);
+    return out;
   }
+  const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
   if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
     append_exponential(out, rounded);
   } else {
