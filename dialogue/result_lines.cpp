@@ -35,8 +35,7 @@ series::ShortText notation_of(Series series, float resistance) {
 
 series::ShortText deviation_chars(float deviation) {
   const float lifted = store(widen(deviation) + widen(percent_offset));
-  series::ShortText text;
-  text.append(series::number_chars(lifted).view().substr(1));
+  series::ShortText text = series::unsigned_number_chars(lifted);
   text.truncate(deviation_width);
   return text;
 }
@@ -52,7 +51,7 @@ LineText line_of(Series series, float desired_value, const series::Bracket& brac
   const series::ShortText& closest = closest_is_lower ? lower : upper;
   LineText line;
   line.append(label_of(series));
-  line.append(closest.view());
+  line.append(closest);
   if (closest.size() < notation_width) {
     line.append(notation_width - closest.size(), ' ');
   }
@@ -62,13 +61,13 @@ LineText line_of(Series series, float desired_value, const series::Bracket& brac
     return line;
   }
   line.push_back('-');
-  line.append(deviation_chars(bracket.below_pct).view());
+  line.append(deviation_chars(bracket.below_pct));
   line.append("%=");
-  line.append(lower.view());
+  line.append(lower);
   line.append(",+");
-  line.append(deviation_chars(bracket.above_pct).view());
+  line.append(deviation_chars(bracket.above_pct));
   line.append("%=");
-  line.append(upper.view());
+  line.append(upper);
   line.push_back(')');
   return line;
 }

@@ -26,6 +26,17 @@ class FixedText {
     std::copy_n(text.data(), count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
     length_ += count;
   }
+  // A whole fixed text: when it fits, all its storage is copied at once, a copy of known size.
+  template <std::size_t OtherCapacity>
+  constexpr void append(const FixedText<OtherCapacity>& other) noexcept {
+    if (length_ + OtherCapacity <= Capacity) {
+      std::copy_n(other.chars_.begin(), OtherCapacity,
+                  chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+      length_ += other.length_;
+    } else {
+      append(other.view());
+    }
+  }
   constexpr void append(std::size_t count, char c) noexcept {
     count = std::min(count, Capacity - length_);
     std::fill_n(chars_.begin() + static_cast<std::ptrdiff_t>(length_), count, c);
@@ -44,6 +55,9 @@ class FixedText {
   [[nodiscard]] constexpr std::size_t size() const noexcept { return length_; }
 
  private:
+  template <std::size_t>
+  friend class FixedText;
+
   std::array<char, Capacity> chars_{};
   std::size_t length_ = 0;
 };

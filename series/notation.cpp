@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -238,44 +239,42 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
 // The fixed form of seven rounded digits: trailing zeros after the point and a final point
 // dropped, as in append_fixed below, but built from the whole number in one pass.
 void append_fixed_digits(ShortText& out, SevenDigits rounded) {
-  std::size_t significant = significant_digits;
-  std::uint64_t digits = rounded.digits;
-  while (digits % 10 == 0) {  // ends: the first digit is not 0
-    digits /= 10;
-    --significant;
+  // Below 10^7, so 32-bit division serves.
+  auto digits = static_cast<std::uint32_t>(rounded.digits);
+  std::array<char, significant_digits + 1> text{};  // one spare, for writing digits in pairs
+  for (std::size_t i = significant_digits + 1; i > 1; i -= 2) {
+    const std::uint32_t pair = digits % 100;
+    digits /= 100;
+    text[i - 1] = static_cast<char>('0' + pair % 10);
+    text[i - 2] = static_cast<char>('0' + pair / 10);
   }
-  std::array<char, significant_digits> text{};
-  for (std::size_t i = significant; i-- > 0;) {
-    text.at(i) = static_cast<char>('0' + digits % 10);
-    digits /= 10;
+  // text[0] is the 0 in front of the seven digits; they start at text[1].
+  const std::string_view seven(text.data() + 1, significant_digits);
+  std::size_t kept = significant_digits;
+  while (seven[kept - 1] == '0') {  // stops at the first digit, which is not 0
+    --kept;
   }
-  const std::string_view kept(text.data(), significant);
-  // Longest: "0.000" and seven digits.
-  std::array<char, 12> fixed{};
-  std::size_t length = 0;
-  const auto put = [&](char c) { fixed.at(length++) = c; };
+  const auto put = [&out, seven](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      out.push_back(seven[i]);
+    }
+  };
   if (rounded.exponent < 0) {
-    put('0');
-    put('.');
+    out.push_back('0');
+    out.push_back('.');
     for (int i = -1; i > rounded.exponent; --i) {
-      put('0');
+      out.push_back('0');
     }
-    for (const char c : kept) {
-      put(c);
-    }
-  } else {
-    const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
-    for (std::size_t i = 0; i < integer_digits; ++i) {
-      put(i < kept.size() ? kept[i] : '0');
-    }
-    if (kept.size() > integer_digits) {
-      put('.');
-      for (std::size_t i = integer_digits; i < kept.size(); ++i) {
-        put(kept[i]);
-      }
-    }
+    put(0, kept);
+    return;
   }
-  out.append(std::string_view(fixed.data(), length));
+  // integer_digits <= 7 and kept >= 1: the integer part is seven[0..integer_digits).
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
+  put(0, integer_digits);
+  if (kept > integer_digits) {
+    out.push_back('.');
+    put(integer_digits, kept);
+  }
 }
 
 // The significant digits without their trailing zeros (at least one digit).
@@ -366,10 +365,8 @@ ShortText notation(float r, std::span<const Band> bands, std::string_view pad) {
       continue;
     }
     // The source text without its leading blank; callers pass non-negative numbers only.
-    const ShortText number =
-        number_chars(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
-    ShortText result;
-    result.append(number.view().substr(1));
+    ShortText result =
+        unsigned_number_chars(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
     if (band.lifted) {
       result.append(pad);
     }
@@ -386,12 +383,9 @@ ShortText notation(float r, std::span<const Band> bands, std::string_view pad) {
 
 }  // namespace
 
-ShortText number_chars(float x) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
-  const bool negative = (bits >> 31) != 0;
-  const std::uint32_t magnitude_bits = bits & 0x7FFF'FFFFU;
+ShortText unsigned_number_chars(float x) {
+  const std::uint32_t magnitude_bits = std::bit_cast<std::uint32_t>(x) & 0x7FFF'FFFFU;
   ShortText out;
-  out.push_back(negative && magnitude_bits != 0 ? '-' : ' ');
   if (magnitude_bits == 0) {
     out.push_back('0');
     return out;
@@ -412,6 +406,15 @@ ShortText number_chars(float x) {
   } else {
     append_fixed(out, rounded);
   }
+  return out;
+}
+
+ShortText number_chars(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0 && (bits & 0x7FFF'FFFFU) != 0;
+  ShortText out;
+  out.push_back(negative ? '-' : ' ');
+  out.append(unsigned_number_chars(x));
   return out;
 }
 

@@ -22,6 +22,8 @@ std::string format_e24(float r);
 
 // The same texts held in place, for callers that only copy them on: no heap allocation.
 ShortText number_chars(float x);
+// number_chars without its first character, the blank or the minus sign.
+ShortText unsigned_number_chars(float x);
 ShortText format_e96_chars(float r);
 ShortText format_e24_chars(float r);
 
