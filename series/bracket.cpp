@@ -37,6 +37,22 @@ Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
          widen(table.factor);
 }
 
+// About how many slots pass: the mantissas at most value / (scale * factor), counted bit by
+// bit from the highest power of two without a branch. Only a starting point for the exact
+// search, so single precision serves.
+int guess_passing(const SeriesTable& table, float value, float scale) {
+  const float mantissa_value = value / (scale * table.factor);
+  int passing = 0;
+  for (auto step = static_cast<int>(std::bit_floor(static_cast<unsigned>(table.series_count)));
+       step > 0; step /= 2) {
+    const int candidate = passing + step;
+    const int slot = candidate < table.series_count ? candidate : table.series_count;
+    const bool below = table.mantissas.at(static_cast<std::size_t>(slot)) <= mantissa_value;
+    passing = candidate <= table.series_count && below ? candidate : passing;
+  }
+  return passing;
+}
+
 }  // namespace
 
 float decade_scale(float value) {
@@ -52,19 +68,19 @@ float decade_scale(float value) {
 Bracket find_bracket(const SeriesTable& table, float value, float scale) {
   // Slot i passes when its threshold lies below the value. The thresholds strictly increase
   // with i (the mantissas do, and each rounding step keeps their order, their gaps being far
-  // wider than a 64-bit unit), so the passing slots are a prefix 1..k and the lower index is k:
-  // the slot a scan from 1 would stop before. k is found bit by bit from the highest power of
-  // two, a fixed number of steps whose outcome needs no branch. Slot 1 passes for every
-  // accepted value; the index stays 1 even if it did not.
-  int passing = 0;  // slots 1..passing pass
-  const auto highest_step =
-      static_cast<int>(std::bit_floor(static_cast<unsigned>(table.series_count)));
-  for (int step = highest_step; step > 0; step /= 2) {
-    const int candidate = passing + step;
-    const int slot = candidate < table.series_count ? candidate : table.series_count;
-    const bool passes =
-        scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
-    passing = candidate <= table.series_count && passes ? candidate : passing;
+  // wider than a 64-bit unit), so the passing slots are a prefix 1..k, and the lower index is k:
+  // the slot a scan from 1 would stop before. A guess in single precision lands on k or next to
+  // it; the exact thresholds then settle it. Slot 1 passes for every accepted value; the index
+  // stays 1 even if it did not.
+  const auto passes = [&](int slot) {
+    return scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
+  };
+  int passing = guess_passing(table, value, scale);
+  while (passing < table.series_count && passes(passing + 1)) {
+    ++passing;
+  }
+  while (passing > 0 && !passes(passing)) {
+    --passing;
   }
   const int lower_index = passing > 1 ? passing : 1;
 
