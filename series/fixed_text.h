@@ -14,6 +14,11 @@ class FixedText {
  public:
   static constexpr std::size_t capacity = Capacity;
 
+  constexpr FixedText() = default;
+  // The first length bytes of chars (all of them when length is larger).
+  constexpr FixedText(const std::array<char, Capacity>& chars, std::size_t length) noexcept
+      : chars_(chars), length_(std::min(length, Capacity)) {}
+
   // Appending beyond the capacity keeps the first Capacity bytes; each user picks a capacity
   // that its longest text fits.
   constexpr void push_back(char c) noexcept {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -237,44 +237,51 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
 }
 
 // The fixed form of seven rounded digits: trailing zeros after the point and a final point
-// dropped, as in append_fixed below, but built from the whole number in one pass.
-void append_fixed_digits(ShortText& out, SevenDigits rounded) {
-  // Below 10^7, so 32-bit division serves.
+// dropped, as in append_fixed below, but built from the whole number with copies of fixed size
+// and no loop over characters.
+ShortText fixed_text_of(SevenDigits rounded) {
+  // A '0' and then the seven digits, two per division (below 10^7, 32 bits serve); the rest
+  // is room for copies of eight bytes from any digit.
+  std::array<char, 16> text{};
   auto digits = static_cast<std::uint32_t>(rounded.digits);
-  std::array<char, significant_digits + 1> text{};  // one spare, for writing digits in pairs
-  for (std::size_t i = significant_digits + 1; i > 1; i -= 2) {
+  for (std::size_t i = 8; i > 0; i -= 2) {
     const std::uint32_t pair = digits % 100;
     digits /= 100;
     text[i - 1] = static_cast<char>('0' + pair % 10);
     text[i - 2] = static_cast<char>('0' + pair / 10);
   }
-  // text[0] is the 0 in front of the seven digits; they start at text[1].
-  const std::string_view seven(text.data() + 1, significant_digits);
-  std::size_t kept = significant_digits;
-  while (seven[kept - 1] == '0') {  // stops at the first digit, which is not 0
-    --kept;
-  }
-  const auto put = [&out, seven](std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) {
-      out.push_back(seven[i]);
-    }
-  };
+  // The last digit that is not 0, counted from the first digit at text[1]: the highest byte
+  // that differs from '0' (the first digit always does).
+  constexpr std::uint64_t all_zero_digits = 0x3030'3030'3030'3030;
+  std::uint64_t first_eight = 0;
+  std::memcpy(&first_eight, text.data(), sizeof first_eight);
+  static_assert(std::endian::native == std::endian::little, "text[7] is the highest byte");
+  const std::uint64_t differing = first_eight ^ all_zero_digits;
+  const auto kept = static_cast<std::size_t>(63 - std::countl_zero(differing)) / 8;
+  const char* const seven = text.data() + 1;
+
+  // Every copy below moves eight bytes, the seven digits and one spare, so its size is fixed;
+  // the length alone says how many count.
+  std::array<char, ShortText::capacity> out{};
+  std::size_t length = 0;
   if (rounded.exponent < 0) {
-    out.push_back('0');
-    out.push_back('.');
-    for (int i = -1; i > rounded.exponent; --i) {
-      out.push_back('0');
+    // "0." and -exponent - 1 zeros (at most 3) before the digits.
+    std::copy_n("0.000", 5, out.begin());
+    const auto start = static_cast<std::size_t>(1 - rounded.exponent);
+    std::copy_n(seven, 8, out.begin() + static_cast<std::ptrdiff_t>(start));
+    length = start + kept;
+  } else {
+    const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;  // 1 to 7
+    std::copy_n(seven, 8, out.begin());
+    length = integer_digits;
+    if (kept > integer_digits) {
+      out.at(integer_digits) = '.';
+      std::copy_n(seven + integer_digits, 8,
+                  out.begin() + static_cast<std::ptrdiff_t>(integer_digits + 1));
+      length = kept + 1;
     }
-    put(0, kept);
-    return;
   }
-  // integer_digits <= 7 and kept >= 1: the integer part is seven[0..integer_digits).
-  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
-  put(0, integer_digits);
-  if (kept > integer_digits) {
-    out.push_back('.');
-    put(integer_digits, kept);
-  }
+  return ShortText(out, length);
 }
 
 // The significant digits without their trailing zeros (at least one digit).
@@ -397,8 +404,7 @@ ShortText unsigned_number_chars(float x) {
   }
   SevenDigits seven;
   if (fixed_range_digits(magnitude_bits, seven)) {
-    append_fixed_digits(out, seven);
-    return out;
+    return fixed_text_of(seven);
   }
   const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
   if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
