@@ -11,7 +11,8 @@
 Runs alternate between the tool and its floor so that both see the same machine; medians are
 quoted. Only the Python standard library is used; callgrind needs valgrind.
 
-    bench/end_to_end.py --program build/tavrimel --reference build/release/bench/startup_reference
+    make bench            (builds everything, then runs the micro-benchmarks and this script)
+    bench/end_to_end.py --only batch --runs 9
 """
 
 import argparse
@@ -34,8 +35,11 @@ def make_batch(count, path):
                        stdout=out, check=True)
 
 
-def timed_pipeline(producer, stdin_path):
-    """Wall time of `producer < stdin_path | cat > /dev/null`, and the producer's peak RSS (KiB)."""
+def timed_pipeline(producer, stdin_path, rss_file=None):
+    """Wall time of `producer < stdin_path | cat > /dev/null`. With rss_file, the producer runs
+    under /usr/bin/time, which writes its peak resident memory (KiB) there."""
+    if rss_file:
+        producer = ["/usr/bin/time", "-f", "%M", "-o", rss_file] + producer
     read_end, write_end = os.pipe()
     with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
@@ -45,21 +49,31 @@ def timed_pipeline(producer, stdin_path):
                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin.fileno(), 0),
                                            (os.POSIX_SPAWN_DUP2, write_end, 1)])
         os.close(write_end)
-        _, status, usage = os.wait4(pid, 0)
+        _, status = os.waitpid(pid, 0)
         consumer.wait()
         elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{producer[0]} failed with status {status}")
-    return elapsed, usage.ru_maxrss
+    return elapsed
 
 
-def peak_rss_kib(program, stdin_path):
+def timed_spawn(program, stdin_path):
+    """Wall time from spawning program to its exit, standard output into /dev/null."""
     with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
+        start = time.perf_counter()
         pid = os.posix_spawn(program, [program], os.environ,
                              file_actions=[(os.POSIX_SPAWN_DUP2, stdin.fileno(), 0),
                                            (os.POSIX_SPAWN_DUP2, devnull.fileno(), 1)])
-        _, _, usage = os.wait4(pid, 0)
-    return usage.ru_maxrss
+        os.waitpid(pid, 0)
+        return time.perf_counter() - start
+
+
+def peak_rss_kib(program, stdin_path, work):
+    """Peak resident memory of one run, as /usr/bin/time reports it."""
+    rss_file = os.path.join(work, "rss.txt")
+    timed_pipeline([program], stdin_path, rss_file)
+    with open(rss_file) as report:
+        return int(report.read().split()[-1])
 
 
 def median_ratio(tool_times, floor_times):
@@ -80,12 +94,10 @@ def bench_batch(args, work):
     out_bytes = os.path.getsize(transcript)
     print(f"batch: {args.entries} entries, {os.path.getsize(batch)} bytes in, "
           f"{out_bytes} bytes out, transcript sha256 {digest[:16]}")
-    tool, floor, rss = [], [], []
+    tool, floor = [], []
     for _ in range(args.runs):
-        elapsed, peak = timed_pipeline([args.program], batch)
-        tool.append(elapsed)
-        rss.append(peak)
-        floor.append(timed_pipeline(["/bin/cat", transcript], "/dev/null")[0])
+        tool.append(timed_pipeline([args.program], batch))
+        floor.append(timed_pipeline(["/bin/cat", transcript], "/dev/null"))
     ratio = median_ratio(tool, floor)
     tool_median = statistics.median(tool)
     print(f"  tool  median {tool_median * 1000:8.1f} ms  (runs: "
@@ -99,11 +111,12 @@ def bench_batch(args, work):
     single = os.path.join(work, "single.txt")
     with open(single, "wb") as out:
         out.write(b"4.8k\n\n")
-    single_rss = statistics.median(peak_rss_kib(args.program, single) for _ in range(5))
-    batch_rss = statistics.median(rss)
-    print(f"memory: peak RSS {batch_rss} KiB for the batch, {single_rss} KiB for one entry: "
-          + ("meets" if batch_rss <= single_rss + 256 else "MISSES")
-          + " (constant within 256 KiB)")
+    single_rss = statistics.median(peak_rss_kib(args.program, single, work) for _ in range(3))
+    batch_rss = statistics.median(peak_rss_kib(args.program, batch, work) for _ in range(3))
+    print(f"memory: peak RSS {batch_rss} KiB for the batch, {single_rss} KiB for one entry "
+          "(/usr/bin/time, median of 3): "
+          + ("meets" if batch_rss <= single_rss + 64 else "MISSES")
+          + " (equal within 64 KiB)")
     return batch
 
 
@@ -113,19 +126,26 @@ def bench_startup(args, work):
         out.write(b"\n")
     expected = subprocess.run([args.program], stdin=open(newline, "rb"),
                               stdout=subprocess.PIPE, check=True).stdout
-    produced = subprocess.run([args.reference], stdin=open(newline, "rb"),
-                              stdout=subprocess.PIPE, check=True).stdout
-    if produced != expected:
-        sys.exit("the start-up reference does not write the tool's bytes")
-    tool, floor = [], []
+    references = [("as built by default", args.reference),
+                  ("linked like the tool", args.static_reference)]
+    for _, reference in references:
+        produced = subprocess.run([reference], stdin=open(newline, "rb"),
+                                  stdout=subprocess.PIPE, check=True).stdout
+        if produced != expected:
+            sys.exit(f"{reference} does not write the tool's bytes")
+    tool = []
+    floors = [[] for _ in references]
     for _ in range(args.startup_runs):
-        tool.append(timed_pipeline([args.program], newline)[0])
-        floor.append(timed_pipeline([args.reference], newline)[0])
-    ratio = median_ratio(tool, floor)
-    print(f"startup: tool median {statistics.median(tool) * 1e6:.0f} us, reference "
-          f"{statistics.median(floor) * 1e6:.0f} us over {args.startup_runs} runs each "
-          f"(both behind the same `| cat`); ratio {ratio:.2f} (target 1.2): "
-          f"{verdict(ratio, TARGETS['startup'])}")
+        tool.append(timed_spawn(args.program, newline))
+        for times, (_, reference) in zip(floors, references):
+            times.append(timed_spawn(reference, newline))
+    print(f"startup: `printf '\\n' | tavrimel`, standard output to /dev/null, "
+          f"{args.startup_runs} runs each, interleaved; tool median "
+          f"{statistics.median(tool) * 1e6:.0f} us")
+    for times, (how, _) in zip(floors, references):
+        ratio = median_ratio(tool, times)
+        print(f"  reference program {how}: median {statistics.median(times) * 1e6:.0f} us, "
+              f"ratio {ratio:.2f} (target 1.2): {verdict(ratio, TARGETS['startup'])}")
 
 
 def write_long_line(path, mebibytes):
@@ -142,7 +162,10 @@ def bench_long_line(args, work):
     per_mib = []
     for mebibytes in args.long_line:
         write_long_line(line, mebibytes)
-        elapsed, peak = timed_pipeline([args.program], line)
+        rss_file = os.path.join(work, "rss.txt")
+        elapsed = timed_pipeline([args.program], line, rss_file)
+        with open(rss_file) as report:
+            peak = int(report.read().split()[-1])
         per_mib.append(elapsed / mebibytes)
         print(f"  {mebibytes:5d} MiB: {elapsed:6.2f} s, {elapsed / mebibytes * 1000:.2f} ms/MiB, "
               f"peak RSS {peak / 1024:7.1f} MiB ({peak / 1024 / mebibytes:.2f} x the line)")
@@ -181,6 +204,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", default="build/tavrimel")
     parser.add_argument("--reference", default="build/release/bench/startup_reference")
+    parser.add_argument("--static-reference",
+                        default="build/release/bench/startup_reference_static")
     parser.add_argument("--entries", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--startup-runs", type=int, default=300)
@@ -193,6 +218,7 @@ def main():
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     args.reference = os.path.abspath(args.reference)
+    args.static_reference = os.path.abspath(args.static_reference)
     wanted = set(args.only or ["batch", "startup", "longline", "callgrind"])
     with tempfile.TemporaryDirectory(prefix="tavrimel-bench-") as work:
         if "batch" in wanted:

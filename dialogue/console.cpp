@@ -29,6 +29,7 @@ struct Console {
   std::size_t input_end = 0;
   bool input_ended = false;
   LineAssembler assembler;
+  std::string terminal_line;
 };
 
 Console console;  // the process has one standard input and one standard output
@@ -57,18 +58,24 @@ bool fill_input() {
   return got != 0;
 }
 
-std::string read_piped_line() {
+// The echo goes out as the line is assembled, so a line as long as the input is held once, in
+// the assembler, and never copied whole.
+std::span<char> read_piped_line() {
+  console.assembler.start_next_line();
   for (;;) {
     if (console.input_begin == console.input_end && !fill_input()) {
-      return console.assembler.release_line();  // a last line without a line end still counts
+      break;  // a last line without a line end still counts
     }
     const std::string_view available(console.input.data() + console.input_begin,
                                      console.input_end - console.input_begin);
+    const std::size_t stored_before = console.assembler.line().size();
     console.input_begin += console.assembler.take(available);
+    write_text(console.assembler.line().substr(stored_before));
     if (console.assembler.has_line()) {
-      return console.assembler.release_line();
+      break;
     }
   }
+  return console.assembler.line_bytes();
 }
 
 // ---- terminal ----
@@ -171,20 +178,25 @@ void write_line(std::string_view text) {
   write_text(line_end);
 }
 
-std::string read_line(std::string_view prompt) {
+std::span<char> read_line_in_place(std::string_view prompt) {
   if (console.reader_gone && !console.input_is_terminal) {
     return {};  // nobody reads the transcript: end as at the end of the input
   }
   write_text(prompt);
-  std::string line;
+  std::span<char> line;
   if (console.input_is_terminal) {
-    line = read_terminal_line();
+    console.terminal_line = read_terminal_line();
+    line = console.terminal_line;
   } else {
     line = read_piped_line();
-    write_text(line);
   }
   write_text(line_end);
   return line;
+}
+
+std::string read_line(std::string_view prompt) {
+  const std::span<char> line = read_line_in_place(prompt);
+  return {line.begin(), line.end()};
 }
 
 }  // namespace dialogue

@@ -1,7 +1,5 @@
 #include "dialogue/line_assembler.h"
 
-#include <utility>
-
 namespace dialogue {
 namespace {
 
@@ -47,9 +45,9 @@ std::size_t LineAssembler::take(std::string_view input) {
   return taken;
 }
 
-std::string LineAssembler::release_line() {
+void LineAssembler::start_next_line() {
   line_ended_ = false;
-  return std::exchange(line_, std::string());
+  line_.clear();
 }
 
 }  // namespace dialogue

@@ -17,10 +17,11 @@ std::vector<std::string> lines_of(std::string_view input, std::size_t chunk) {
     const std::size_t taken = assembler.take(input.substr(0, chunk));
     input.remove_prefix(taken);
     if (assembler.has_line()) {
-      lines.push_back(assembler.release_line());
+      lines.emplace_back(assembler.line());
+      assembler.start_next_line();
     }
   }
-  lines.push_back(assembler.release_line());
+  lines.emplace_back(assembler.line());
   return lines;
 }
 
@@ -63,8 +64,10 @@ TEST(LineAssembler, TakesOnlyUpToTheEndOfTheFirstLine) {
   LineAssembler assembler;
   EXPECT_EQ(assembler.take("ab\ncd\n"), 3U);
   ASSERT_TRUE(assembler.has_line());
-  EXPECT_EQ(assembler.release_line(), "ab");
+  EXPECT_EQ(assembler.line(), "ab");
+  assembler.start_next_line();
   EXPECT_FALSE(assembler.has_line());
+  EXPECT_EQ(assembler.line(), "");
 }
 
 }  // namespace
