@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace series {
@@ -18,6 +20,17 @@ class FixedText {
   // The first length bytes of chars (all of them when length is larger).
   constexpr FixedText(const std::array<char, Capacity>& chars, std::size_t length) noexcept
       : chars_(chars), length_(std::min(length, Capacity)) {}
+
+  // The bytes of two little-endian words, the first word's lowest byte first.
+  static FixedText from_words(std::uint64_t first, std::uint64_t second,
+                              std::size_t length) noexcept
+      requires(Capacity >= 2 * sizeof(std::uint64_t)) {
+    FixedText text;
+    std::memcpy(text.chars_.data(), &first, sizeof first);
+    std::memcpy(text.chars_.data() + sizeof first, &second, sizeof second);
+    text.length_ = std::min(length, Capacity);
+    return text;
+  }
 
   // Appending beyond the capacity keeps the first Capacity bytes; each user picks a capacity
   // that its longest text fits.

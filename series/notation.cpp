@@ -236,52 +236,50 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
   }
 }
 
-// The fixed form of seven rounded digits: trailing zeros after the point and a final point
-// dropped, as in append_fixed below, but built from the whole number with copies of fixed size
-// and no loop over characters.
-ShortText fixed_text_of(SevenDigits rounded) {
-  // A '0' and then the seven digits, two per division (below 10^7, 32 bits serve); the rest
-  // is room for copies of eight bytes from any digit.
-  std::array<char, 16> text{};
-  auto digits = static_cast<std::uint32_t>(rounded.digits);
-  for (std::size_t i = 8; i > 0; i -= 2) {
-    const std::uint32_t pair = digits % 100;
-    digits /= 100;
-    text[i - 1] = static_cast<char>('0' + pair % 10);
-    text[i - 2] = static_cast<char>('0' + pair / 10);
-  }
-  // The last digit that is not 0, counted from the first digit at text[1]: the highest byte
-  // that differs from '0' (the first digit always does).
-  constexpr std::uint64_t all_zero_digits = 0x3030'3030'3030'3030;
-  std::uint64_t first_eight = 0;
-  std::memcpy(&first_eight, text.data(), sizeof first_eight);
-  static_assert(std::endian::native == std::endian::little, "text[7] is the highest byte");
-  const std::uint64_t differing = first_eight ^ all_zero_digits;
-  const auto kept = static_cast<std::size_t>(63 - std::countl_zero(differing)) / 8;
-  const char* const seven = text.data() + 1;
+// The eight decimal digits of n < 10^8 as ASCII bytes of a little-endian word, the first digit
+// in the lowest byte. The divisions by 10^4, 100 and 10 run side by side in lanes of the word:
+// (v * 10486) >> 20 is v / 100 for v < 10^4, and (v * 103) >> 10 is v / 10 for v < 100.
+std::uint64_t eight_digit_bytes(std::uint32_t n) {
+  const std::uint64_t fours = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
+  const std::uint64_t hundreds_of = ((fours * 10'486) >> 20) & 0x0000'007F'0000'007FU;
+  const std::uint64_t twos = ((fours - 100 * hundreds_of) << 16) + hundreds_of;
+  std::uint64_t ones = ((twos * 103) >> 10) & 0x000F'000F'000F'000FU;
+  ones += (twos - 10 * ones) << 8;
+  return ones | 0x3030'3030'3030'3030U;
+}
 
-  // Every copy below moves eight bytes, the seven digits and one spare, so its size is fixed;
-  // the length alone says how many count.
-  std::array<char, ShortText::capacity> out{};
-  std::size_t length = 0;
+// The low count bytes of a word (count <= 7).
+constexpr std::uint64_t low_bytes(std::uint64_t word, std::size_t count) {
+  return word & ((std::uint64_t{1} << (8 * count)) - 1);
+}
+
+// The fixed form of seven rounded digits: trailing zeros after the point and a final point
+// dropped, as in append_fixed below, but put together from whole words.
+ShortText fixed_text_of(SevenDigits rounded) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  // Seven digits in bytes 0..6; the eighth, the 0 in front, shifted out.
+  const std::uint64_t seven = eight_digit_bytes(static_cast<std::uint32_t>(rounded.digits)) >> 8;
+  // The digits up to the last that is not 0 (the first digit never is).
+  constexpr std::uint64_t zero_digits = 0x0030'3030'3030'3030;
+  const auto kept = static_cast<std::size_t>(63 - std::countl_zero(seven ^ zero_digits)) / 8 + 1;
+  constexpr std::uint64_t point = '.';
+
   if (rounded.exponent < 0) {
-    // "0." and -exponent - 1 zeros (at most 3) before the digits.
-    std::copy_n("0.000", 5, out.begin());
-    const auto start = static_cast<std::size_t>(1 - rounded.exponent);
-    std::copy_n(seven, 8, out.begin() + static_cast<std::ptrdiff_t>(start));
-    length = start + kept;
-  } else {
-    const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;  // 1 to 7
-    std::copy_n(seven, 8, out.begin());
-    length = integer_digits;
-    if (kept > integer_digits) {
-      out.at(integer_digits) = '.';
-      std::copy_n(seven + integer_digits, 8,
-                  out.begin() + static_cast<std::ptrdiff_t>(integer_digits + 1));
-      length = kept + 1;
-    }
+    // "0.", then -exponent - 1 zeros (at most 3), then the digits: up to 12 bytes in two words.
+    constexpr std::uint64_t zero_point_zeros = 0x30'3030'2E30;          // "0.000"
+    const auto start = static_cast<std::size_t>(1 - rounded.exponent);  // 2 to 5
+    const std::uint64_t first = low_bytes(zero_point_zeros, start) | (seven << (8 * start));
+    const std::uint64_t second = seven >> (8 * (8 - start));
+    return ShortText::from_words(first, second, start + kept);
   }
-  return ShortText(out, length);
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;  // 1 to 7
+  if (kept <= integer_digits) {
+    return ShortText::from_words(low_bytes(seven, integer_digits), 0, integer_digits);
+  }
+  // The point after the integer digits, the rest one byte up: at most 8 bytes.
+  const std::uint64_t word = low_bytes(seven, integer_digits) | (point << (8 * integer_digits)) |
+                             ((seven >> (8 * integer_digits)) << (8 * (integer_digits + 1)));
+  return ShortText::from_words(word, 0, kept + 1);
 }
 
 // The significant digits without their trailing zeros (at least one digit).
