@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstddef>
@@ -14,12 +15,14 @@ namespace dialogue {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
-// Large enough that a batch moves in few system calls, small enough to stay in cache.
-constexpr std::size_t output_flush_size = 1 << 16;
+// Large enough that a batch moves in few system calls (a pipe holds 64 KiB), small enough to
+// stay in cache.
+constexpr std::size_t output_capacity = 1 << 16;
 constexpr std::size_t input_chunk_size = 1 << 16;
 
 struct Console {
-  std::string pending_output;
+  std::array<char, output_capacity> output{};
+  std::size_t output_size = 0;
   bool reader_gone = false;  // standard output is a pipe whose reader has exited
   bool input_is_terminal = false;
   bool raw_mode = false;
@@ -34,15 +37,18 @@ struct Console {
 
 Console console;  // the process has one standard input and one standard output
 
-void flush_output() {
-  if (console.pending_output.empty()) {
-    return;
-  }
-  if (!console.reader_gone &&
-      write_all(STDOUT_FILENO, console.pending_output) == WriteResult::reader_gone) {
+void write_out(std::string_view bytes) {
+  if (!console.reader_gone && write_all(STDOUT_FILENO, bytes) == WriteResult::reader_gone) {
     console.reader_gone = true;
   }
-  console.pending_output.clear();
+}
+
+void flush_output() {
+  if (console.output_size == 0) {
+    return;
+  }
+  write_out(std::string_view(console.output.data(), console.output_size));
+  console.output_size = 0;
 }
 
 // Next chunk of standard input into the buffer; false at its end.
@@ -166,11 +172,19 @@ void close_console() {
   }
 }
 
+// Output waits in the buffer until it is full, the tool is about to wait for input, or the
+// console is closed: one write for each burst.
 void write_text(std::string_view text) {
-  console.pending_output += text;
-  if (console.pending_output.size() >= output_flush_size) {
+  if (text.size() > output_capacity - console.output_size) {
     flush_output();
+    if (text.size() >= output_capacity) {
+      write_out(text);  // a long echo goes straight out
+      return;
+    }
   }
+  std::copy(text.begin(), text.end(),
+            console.output.begin() + static_cast<std::ptrdiff_t>(console.output_size));
+  console.output_size += text.size();
 }
 
 void write_line(std::string_view text) {
