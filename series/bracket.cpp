@@ -37,18 +37,15 @@ Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
          widen(table.factor);
 }
 
-// About how many slots pass: the mantissas at most value / (scale * factor), counted bit by
-// bit from the highest power of two without a branch. Only a starting point for the exact
-// search, so single precision serves.
+// About how many slots pass: the count of mantissas at most value / (scale * factor). Counting
+// every slot has no chain of dependent steps and no branch, and vectorises. Only a starting
+// point for the exact search, so single precision serves.
 int guess_passing(const SeriesTable& table, float value, float scale) {
   const float mantissa_value = value / (scale * table.factor);
+  const auto first = table.mantissas.begin() + 1;
   int passing = 0;
-  for (auto step = static_cast<int>(std::bit_floor(static_cast<unsigned>(table.series_count)));
-       step > 0; step /= 2) {
-    const int candidate = passing + step;
-    const int slot = candidate < table.series_count ? candidate : table.series_count;
-    const bool below = table.mantissas.at(static_cast<std::size_t>(slot)) <= mantissa_value;
-    passing = candidate <= table.series_count && below ? candidate : passing;
+  for (auto slot = first; slot != first + table.series_count; ++slot) {
+    passing += *slot <= mantissa_value ? 1 : 0;
   }
   return passing;
 }
