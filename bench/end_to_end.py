@@ -104,7 +104,9 @@ def bench_batch(args, work):
           + " ".join(f"{t * 1000:.0f}" for t in tool) + ")")
     print(f"  cat   median {statistics.median(floor) * 1000:8.1f} ms  (runs: "
           + " ".join(f"{t * 1000:.0f}" for t in floor) + ")")
-    print(f"  ratio tool/cat {ratio:.2f} (target 3, stretch 2): {verdict(ratio, TARGETS['batch'])}")
+    judged = verdict(ratio, TARGETS["batch"]) if args.entries >= 1000000 else \
+        "not judged below 1,000,000 entries, where start-up weighs in"
+    print(f"  ratio tool/cat {ratio:.2f} (target 3, stretch 2): {judged}")
     print(f"  entries per second {args.entries / tool_median:,.0f}; "
           f"output {out_bytes / tool_median / 1e6:.0f} MB/s")
 
@@ -167,8 +169,11 @@ def bench_long_line(args, work):
         with open(rss_file) as report:
             peak = int(report.read().split()[-1])
         per_mib.append(elapsed / mebibytes)
+        # One copy of the line, plus the program itself and its two 64 KiB buffers.
+        one_copy = peak / 1024 <= mebibytes * 1.02 + 4
         print(f"  {mebibytes:5d} MiB: {elapsed:6.2f} s, {elapsed / mebibytes * 1000:.2f} ms/MiB, "
-              f"peak RSS {peak / 1024:7.1f} MiB ({peak / 1024 / mebibytes:.2f} x the line)")
+              f"peak RSS {peak / 1024:7.1f} MiB ({peak / 1024 / mebibytes:.2f} x the line): "
+              + ("one copy" if one_copy else "MORE THAN ONE COPY"))
         os.remove(line)
     if len(per_mib) > 1:
         print(f"  time per MiB, largest over smallest: {per_mib[-1] / per_mib[0]:.2f} "
