@@ -24,8 +24,12 @@ constexpr std::size_t notation_width = 7;
 // the fixed pieces, under 96.
 using LineText = series::FixedText<96>;
 
-std::string_view label_of(Series series) {
-  return series == Series::e96 ? "Closest E96 value = " : "Closest E24 value = ";
+void append_label(LineText& line, Series series) {
+  if (series == Series::e96) {
+    line.append("Closest E96 value = ");
+  } else {
+    line.append("Closest E24 value = ");
+  }
 }
 
 series::ShortText notation_of(Series series, float resistance) {
@@ -50,7 +54,7 @@ LineText line_of(Series series, float desired_value, const series::Bracket& brac
       exact && closest_is_lower ? series::ShortText{} : notation_of(series, bracket.upper);
   const series::ShortText& closest = closest_is_lower ? lower : upper;
   LineText line;
-  line.append(label_of(series));
+  append_label(line, series);
   line.append(closest);
   if (closest.size() < notation_width) {
     line.append(notation_width - closest.size(), ' ');

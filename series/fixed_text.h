@@ -44,6 +44,18 @@ class FixedText {
     std::copy_n(text.data(), count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
     length_ += count;
   }
+  // A string literal: its length is known when compiling, so is the copy.
+  template <std::size_t Size>
+  constexpr void append(const char (&literal)[Size]) noexcept {
+    constexpr std::size_t count = Size - 1;
+    if (count <= Capacity - length_) {
+      std::copy_n(literal, count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+      length_ += count;
+    } else {
+      append(std::string_view(literal, count));
+    }
+  }
+
   // A whole fixed text: when it fits, all its storage is copied at once, a copy of known size.
   template <std::size_t OtherCapacity>
   constexpr void append(const FixedText<OtherCapacity>& other) noexcept {
@@ -55,10 +67,11 @@ class FixedText {
       append(other.view());
     }
   }
+  // Byte by byte: the counts are a few, too few for a call to memset to pay.
   constexpr void append(std::size_t count, char c) noexcept {
-    count = std::min(count, Capacity - length_);
-    std::fill_n(chars_.begin() + static_cast<std::ptrdiff_t>(length_), count, c);
-    length_ += count;
+    for (std::size_t i = 0; i < count; ++i) {
+      push_back(c);
+    }
   }
   // Keeps the first count bytes (all of them when there are fewer).
   constexpr void truncate(std::size_t count) noexcept {

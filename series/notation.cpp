@@ -343,7 +343,7 @@ constexpr std::array<Band, 3> e96_bands = {{
     {100, true, 4, true},
     {1000, false, 3, true},
 }};
-constexpr std::string_view e96_pad = "000";
+constexpr std::size_t e96_pad_zeros = 3;  // the pad "000"
 
 constexpr std::array<Band, 4> e24_bands = {{
     {1, true, 4, false},
@@ -351,19 +351,19 @@ constexpr std::array<Band, 4> e24_bands = {{
     {100, false, 2, true},
     {1000, false, 3, true},
 }};
-constexpr std::string_view e24_pad = "00";
+constexpr std::size_t e24_pad_zeros = 2;  // the pad "00"
 
-ShortText notation(float r, std::span<const Band> bands, std::string_view pad) {
+ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
   const float t = store(widen(r) + widen(notation_offset));
   float y = r;
-  std::string_view suffix;
+  char suffix = 0;  // none
   if (t >= kilo_threshold) {
     y = store(widen(t) / widen(kilo));
-    suffix = "K";
+    suffix = 'K';
   }
   if (t >= mega_threshold) {
     y = store(widen(t) / widen(mega));
-    suffix = "M";
+    suffix = 'M';
   }
   for (const Band& band : bands) {
     if (!(y < band.below)) {
@@ -373,11 +373,11 @@ ShortText notation(float r, std::span<const Band> bands, std::string_view pad) {
     ShortText result =
         unsigned_number_chars(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
     if (band.lifted) {
-      result.append(pad);
+      result.append(pad_zeros, '0');
     }
     result.truncate(band.keep);
-    if (band.suffixed) {
-      result.append(suffix);
+    if (band.suffixed && suffix != 0) {
+      result.push_back(suffix);
     }
     return result;
   }
@@ -423,11 +423,11 @@ ShortText number_chars(float x) {
 }
 
 ShortText format_e96_chars(float r) {
-  return notation(r, e96_bands, e96_pad);
+  return notation(r, e96_bands, e96_pad_zeros);
 }
 
 ShortText format_e24_chars(float r) {
-  return notation(r, e24_bands, e24_pad);
+  return notation(r, e24_bands, e24_pad_zeros);
 }
 
 std::string number_text(float x) {
