@@ -172,19 +172,22 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
 constexpr int lowest_fixed_exponent = -4;
 constexpr int highest_fixed_exponent = 6;
 constexpr int longest_fixed_shift = 63;
-constexpr std::array<std::uint64_t, 11> powers_of_ten = {
-    1,         10,         100,         1'000,         10'000,        100'000,
-    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000};
-constexpr std::uint64_t smallest_seven_digits = 1'000'000;
+// Up to 10^11: m * 10^11 < 2^24 * 10^11 < 2^64.
+constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+    1,         10,         100,         1'000,         10'000,         100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
 constexpr std::uint64_t smallest_eight_digits = 10'000'000;
 
-// A first guess at X from the binary exponent: floor(log10(2^e)) lies within one of it.
+// floor(log10(2^e)). For x in [2^e, 2^(e+1)) the power of ten of the first rounded digit is
+// this or one more: x >= 2^e, and x < 2^(e+1) < 10^(floor(log10(2^e)) + 2) by far more than a
+// rounding carry.
 int estimated_exponent(int binary_exponent) {
   constexpr int log10_of_2_times_2_to_20 = 315'653;  // floor(log10(2) * 2^20)
   return (binary_exponent * log10_of_2_times_2_to_20) >> 20;
 }
 
-// m / 2^shift rounded to a whole number, ties to even. Requires shift <= 63.
+// m / 2^shift rounded to a whole number, ties to even, without a branch on the digits (which
+// way it goes is as good as random). Requires shift <= 63.
 std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
   if (shift == 0) {
     return m;
@@ -193,8 +196,9 @@ std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
   const std::uint64_t whole = m >> bits;
   const std::uint64_t rest = m & ((std::uint64_t{1} << bits) - 1);
   const std::uint64_t half = std::uint64_t{1} << (bits - 1);
-  const bool up = rest > half || (rest == half && (whole & 1) != 0);
-  return whole + (up ? 1 : 0);
+  const std::uint64_t up =
+      static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole);
+  return whole + (up & 1);
 }
 
 // The seven rounded digits as a whole number, 10^6 <= digits < 10^7, and the power of ten of
@@ -217,23 +221,24 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
   if (shift < 0 || shift > longest_fixed_shift) {
     return false;  // at least 2^24, or far below 10^-4
   }
-  int exponent = estimated_exponent(binary32_fraction_bits - shift);
-  for (;;) {
-    if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
-      return false;
-    }
-    const std::uint64_t scaled = shifted_to_nearest_even(
-        significand * powers_of_ten.at(static_cast<std::size_t>(highest_fixed_exponent - exponent)),
-        shift);
-    if (scaled >= smallest_eight_digits) {
-      ++exponent;
-    } else if (scaled < smallest_seven_digits) {
-      --exponent;
-    } else {
-      rounded = {scaled, exponent};
-      return true;
-    }
+  // The first digit stands at 10^estimate or 10^(estimate + 1): both roundings are formed side
+  // by side, and the first has eight digits exactly when the second is the one.
+  const int estimate = estimated_exponent(binary32_fraction_bits - shift);
+  if (estimate < lowest_fixed_exponent - 1 || estimate > highest_fixed_exponent) {
+    return false;
   }
+  const auto power = static_cast<std::size_t>(highest_fixed_exponent - estimate);  // 0 to 11
+  const std::uint64_t at_estimate =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power), shift);
+  const std::uint64_t one_higher =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power == 0 ? 0 : power - 1), shift);
+  const bool carried = at_estimate >= smallest_eight_digits;
+  const int exponent = estimate + (carried ? 1 : 0);
+  if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
+    return false;
+  }
+  rounded = {carried ? one_higher : at_estimate, exponent};
+  return true;
 }
 
 // The eight decimal digits of n < 10^8 as ASCII bytes of a little-endian word, the first digit
