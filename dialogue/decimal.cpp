@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -20,10 +21,30 @@ struct WholeDigits {
 
 constexpr int max_whole_digits = 19;
 
+// The number of '0' bytes at the front of text, eight at a time: an entry may carry a great
+// many leading zeros.
+std::size_t leading_zeros(std::string_view text) {
+  constexpr std::uint64_t eight_zeros = 0x3030'3030'3030'3030;
+  std::size_t count = 0;
+  std::uint64_t word = 0;
+  while (text.size() - count >= sizeof word) {
+    std::memcpy(&word, text.data() + count, sizeof word);
+    if (word != eight_zeros) {
+      break;
+    }
+    count += sizeof word;
+  }
+  while (count < text.size() && text[count] == '0') {
+    ++count;
+  }
+  return count;
+}
+
 WholeDigits whole_digits(std::string_view value_text) {
   WholeDigits whole;
   bool past_point = false;
   int significant = 0;
+  value_text.remove_prefix(leading_zeros(value_text));  // they neither count nor shift
   for (const char c : value_text) {
     if (c == '.') {
       past_point = true;

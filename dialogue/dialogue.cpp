@@ -44,10 +44,13 @@ void answer(const series::SeriesTables& tables, std::string_view entry) {
 }  // namespace
 
 std::string_view normalise_entry_in_place(std::span<char> typed_line) {
+  // Without a branch, so that a long line is upper-cased many bytes at a time.
+  constexpr unsigned letters = 26;
+  constexpr unsigned lower_to_upper = 'a' - 'A';
   for (char& c : typed_line) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+    const auto code = static_cast<unsigned char>(c);
+    const bool lower = static_cast<unsigned>(code - 'a') < letters;
+    c = static_cast<char>(code - (lower ? lower_to_upper : 0));
   }
   const std::string_view entry(typed_line.data(), typed_line.size());
   const std::size_t last = entry.find_last_not_of(' ');
