@@ -60,6 +60,33 @@ TEST(LineAssembler, LineEndsTabsAndDroppedBytes) {
   }
 }
 
+// Plain bytes are taken many at a time: a dropped byte, a Tab or a line end at any position of
+// a long run, and every byte value, must still be seen.
+TEST(LineAssembler, SeesEverySpecialByteInsideLongRuns) {
+  for (int code = 0; code < 256; ++code) {
+    const char special = static_cast<char>(code);
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string input(20, 'a');
+      input[at] = special;
+      input[19] = static_cast<char>(0x80 + at);
+      std::string expected = input;
+      Lines lines;
+      if (special == '\r' || special == '\n') {
+        lines = {input.substr(0, at), input.substr(at + 1)};
+      } else if (special == '\t') {
+        expected.replace(at, 1, 8 - at % 8, ' ');
+        lines = {expected};
+      } else if (code < 32 || code == 127) {
+        expected.erase(at, 1);
+        lines = {expected};
+      } else {
+        lines = {expected};
+      }
+      EXPECT_EQ(lines_of(input, 1000), lines) << "byte " << code << " at " << at;
+    }
+  }
+}
+
 TEST(LineAssembler, TakesOnlyUpToTheEndOfTheFirstLine) {
   LineAssembler assembler;
   EXPECT_EQ(assembler.take("ab\ncd\n"), 3U);
