@@ -62,18 +62,18 @@ TEST(LineAssembler, LineEndsTabsAndDroppedBytes) {
 
 // Plain bytes are taken many at a time: a dropped byte, a Tab or a line end at any position of
 // a long run, and every byte value, must still be seen.
-TEST(LineAssembler, SeesEverySpecialByteInsideLongRuns) {
+TEST(LineAssembler, SeesEveryByteValueInsideLongRuns) {
   for (int code = 0; code < 256; ++code) {
-    const char special = static_cast<char>(code);
+    const char odd_byte = static_cast<char>(code);
     for (std::size_t at = 0; at < 19; ++at) {
       std::string input(20, 'a');
-      input[at] = special;
+      input[at] = odd_byte;
       input[19] = static_cast<char>(0x80 + at);
       std::string expected = input;
       Lines lines;
-      if (special == '\r' || special == '\n') {
+      if (odd_byte == '\r' || odd_byte == '\n') {
         lines = {input.substr(0, at), input.substr(at + 1)};
-      } else if (special == '\t') {
+      } else if (odd_byte == '\t') {
         expected.replace(at, 1, 8 - at % 8, ' ');
         lines = {expected};
       } else if (code < 32 || code == 127) {
