@@ -20,14 +20,16 @@ constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t output_capacity = 1 << 16;
 constexpr std::size_t input_chunk_size = 1 << 16;
 
+// The buffers are left out of the constructor: the one Console is static and so starts zeroed,
+// and clearing 128 KiB again would touch every page of them before the first prompt.
 struct Console {
-  std::array<char, output_capacity> output{};
+  std::array<char, output_capacity> output;
   std::size_t output_size = 0;
   bool reader_gone = false;  // standard output is a pipe whose reader has exited
   bool input_is_terminal = false;
   bool raw_mode = false;
 
-  std::array<char, input_chunk_size> input{};
+  std::array<char, input_chunk_size> input;
   std::size_t input_begin = 0;
   std::size_t input_end = 0;
   bool input_ended = false;
