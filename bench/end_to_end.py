@@ -110,15 +110,20 @@ def bench_batch(args, work):
     print(f"  entries per second {args.entries / tool_median:,.0f}; "
           f"output {out_bytes / tool_median / 1e6:.0f} MB/s")
 
+    # One entry fills neither 64 KiB I/O buffer; 10,000 entries fill both. From there on the
+    # peak must stay flat however many entries follow.
     single = os.path.join(work, "single.txt")
     with open(single, "wb") as out:
         out.write(b"4.8k\n\n")
-    single_rss = statistics.median(peak_rss_kib(args.program, single, work) for _ in range(3))
-    batch_rss = statistics.median(peak_rss_kib(args.program, batch, work) for _ in range(3))
-    print(f"memory: peak RSS {batch_rss} KiB for the batch, {single_rss} KiB for one entry "
-          "(/usr/bin/time, median of 3): "
-          + ("meets" if batch_rss <= single_rss + 64 else "MISSES")
-          + " (equal within 64 KiB)")
+    ten_thousand = os.path.join(work, "ten_thousand.txt")
+    make_batch(10000, ten_thousand)
+    peaks = [statistics.median(peak_rss_kib(args.program, path, work) for _ in range(3))
+             for path in (single, ten_thousand, batch)]
+    print(f"memory: peak RSS (/usr/bin/time, median of 3) {peaks[0]} KiB for one entry, "
+          f"{peaks[1]} KiB for 10,000, {peaks[2]} KiB for {args.entries:,}: "
+          + ("constant" if peaks[2] <= peaks[1] + 64 else "GROWS")
+          + " in the number of entries (within 64 KiB); "
+          f"{peaks[2] - peaks[0]} KiB above one entry")
     return batch
 
 
