@@ -8,7 +8,7 @@ CLANG_FORMAT ?= clang-format
 CMAKE_FLAGS ?=
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all build run test test-soft sweep install package format format-check clean
+.PHONY: all build run test test-soft sweep bench install package format format-check clean
 
 all: build
 
@@ -55,6 +55,16 @@ sweep:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset sweep
+
+# Micro-benchmarks, then the end-to-end figures (batch against cat, memory, start-up, a 1 GiB
+# line, callgrind instructions per entry). BENCH_ARGS go to bench/end_to_end.py.
+bench: build
+	cmake --build --preset $(PRESET) -j $(JOBS) --target micro_benchmarks startup_reference \
+	  startup_reference_static
+	build/$(PRESET)/bench/micro_benchmarks
+	python3 bench/end_to_end.py --program build/tavrimel \
+	  --reference build/$(PRESET)/bench/startup_reference \
+	  --static-reference build/$(PRESET)/bench/startup_reference_static $(BENCH_ARGS)
 
 clean:
 	rm -rf build compile_commands.json

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstddef>
@@ -15,35 +16,43 @@ namespace dialogue {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
-// Large enough that a batch moves in few system calls, small enough to stay in cache.
-constexpr std::size_t output_flush_size = 1 << 16;
+// Large enough that a batch moves in few system calls (a pipe holds 64 KiB), small enough to
+// stay in cache.
+constexpr std::size_t output_capacity = 1 << 16;
 constexpr std::size_t input_chunk_size = 1 << 16;
 
+// The buffers are left out of the constructor: the one Console is static and so starts zeroed,
+// and clearing 128 KiB again would touch every page of them before the first prompt.
 struct Console {
-  std::string pending_output;
+  std::array<char, output_capacity> output;
+  std::size_t output_size = 0;
   bool reader_gone = false;  // standard output is a pipe whose reader has exited
   bool input_is_terminal = false;
   bool output_is_terminal = false;
   bool raw_mode = false;
 
-  std::array<char, input_chunk_size> input{};
+  std::array<char, input_chunk_size> input;
   std::size_t input_begin = 0;
   std::size_t input_end = 0;
   bool input_ended = false;
   LineAssembler assembler;
+  std::string terminal_line;
 };
 
 Console console;  // the process has one standard input and one standard output
 
-void flush_output() {
-  if (console.pending_output.empty()) {
-    return;
-  }
-  if (!console.reader_gone &&
-      write_all(STDOUT_FILENO, console.pending_output) == WriteResult::reader_gone) {
+void write_out(std::string_view bytes) {
+  if (!console.reader_gone && write_all(STDOUT_FILENO, bytes) == WriteResult::reader_gone) {
     console.reader_gone = true;
   }
-  console.pending_output.clear();
+}
+
+void flush_output() {
+  if (console.output_size == 0) {
+    return;
+  }
+  write_out(std::string_view(console.output.data(), console.output_size));
+  console.output_size = 0;
 }
 
 // Next chunk of standard input into the buffer; false at its end.
@@ -59,18 +68,24 @@ bool fill_input() {
   return got != 0;
 }
 
-std::string read_piped_line() {
+// The echo goes out as the line is assembled, so a line as long as the input is held once, in
+// the assembler, and never copied whole.
+std::span<char> read_piped_line() {
+  console.assembler.start_next_line();
   for (;;) {
     if (console.input_begin == console.input_end && !fill_input()) {
-      return console.assembler.release_line();  // a last line without a line end still counts
+      break;  // a last line without a line end still counts
     }
     const std::string_view available(console.input.data() + console.input_begin,
                                      console.input_end - console.input_begin);
+    const std::size_t stored_before = console.assembler.line().size();
     console.input_begin += console.assembler.take(available);
+    write_text(console.assembler.line().substr(stored_before));
     if (console.assembler.has_line()) {
-      return console.assembler.release_line();
+      break;
     }
   }
+  return console.assembler.line_bytes();
 }
 
 // ---- terminal ----
@@ -104,7 +119,16 @@ std::string read_typed_line(std::string_view prompt) {
 }  // namespace
 
 void open_console() {
-  console = Console{};  // a second dialogue in the same process starts from nothing read
+  // A second dialogue in the same process starts from nothing read. The buffers keep their old
+  // bytes, which are never read before they are written again.
+  console.output_size = 0;
+  console.reader_gone = false;
+  console.raw_mode = false;
+  console.input_begin = 0;
+  console.input_end = 0;
+  console.input_ended = false;
+  console.assembler.reset();
+  console.terminal_line.clear();
   // A closed pipe must show up as a failed write, not kill the process.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
   console.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
@@ -119,11 +143,19 @@ void close_console() {
   }
 }
 
+// Output waits in the buffer until it is full, the tool is about to wait for input, or the
+// console is closed: one write for each burst.
 void write_text(std::string_view text) {
-  console.pending_output += text;
-  if (console.pending_output.size() >= output_flush_size) {
+  if (text.size() > output_capacity - console.output_size) {
     flush_output();
+    if (text.size() >= output_capacity) {
+      write_out(text);  // a long echo goes straight out
+      return;
+    }
   }
+  std::copy(text.begin(), text.end(),
+            console.output.begin() + static_cast<std::ptrdiff_t>(console.output_size));
+  console.output_size += text.size();
 }
 
 void write_line(std::string_view text) {
@@ -131,7 +163,7 @@ void write_line(std::string_view text) {
   write_text(line_end);
 }
 
-std::string read_line(std::string_view prompt) {
+std::span<char> read_line_in_place(std::string_view prompt) {
   if (console.reader_gone && !console.input_is_terminal) {
     return {};  // nobody reads the transcript: end as at the end of the input
   }
@@ -141,13 +173,18 @@ std::string read_line(std::string_view prompt) {
     console.input_is_terminal = console.raw_mode;  // a terminal that refuses is read as a pipe
   }
   if (console.input_is_terminal) {
-    return read_typed_line(prompt);
+    console.terminal_line = read_typed_line(prompt);
+    return console.terminal_line;
   }
   write_text(prompt);
-  std::string line = read_piped_line();
-  write_text(line);
+  const std::span<char> line = read_piped_line();  // echoed as it was assembled
   write_text(line_end);
   return line;
+}
+
+std::string read_line(std::string_view prompt) {
+  const std::span<char> line = read_line_in_place(prompt);
+  return {line.begin(), line.end()};
 }
 
 }  // namespace dialogue

@@ -5,6 +5,7 @@
 // write drops its bytes and the dialogue goes on.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,9 @@ void write_line(std::string_view text);
 // without its end. At the end of the input, and once the reader of piped output has gone,
 // returns the empty line, which ends the dialogue.
 std::string read_line(std::string_view prompt);
+
+// read_line without a copy of the line: it stays in the console, whose bytes the caller may
+// change in place, until the next call.
+std::span<char> read_line_in_place(std::string_view prompt);
 
 }  // namespace dialogue

@@ -43,20 +43,26 @@ void answer(const series::SeriesTables& tables, std::string_view entry) {
 
 }  // namespace
 
-std::string normalise_entry(std::string_view typed_line) {
-  std::string entry(typed_line);
-  for (char& c : entry) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+std::string_view normalise_entry_in_place(std::span<char> typed_line) {
+  // Without a branch, so that a long line is upper-cased many bytes at a time.
+  constexpr unsigned letters = 26;
+  constexpr unsigned lower_to_upper = 'a' - 'A';
+  for (char& c : typed_line) {
+    const auto code = static_cast<unsigned char>(c);
+    const bool lower = static_cast<unsigned>(code - 'a') < letters;
+    c = static_cast<char>(code - (lower ? lower_to_upper : 0));
   }
+  const std::string_view entry(typed_line.data(), typed_line.size());
   const std::size_t last = entry.find_last_not_of(' ');
-  if (last == std::string::npos) {
+  if (last == std::string_view::npos) {
     return {};
   }
-  entry.erase(last + 1);
-  entry.erase(0, entry.find_first_not_of(' '));
-  return entry;
+  return entry.substr(0, last + 1).substr(entry.find_first_not_of(' '));
+}
+
+std::string normalise_entry(std::string_view typed_line) {
+  std::string line(typed_line);
+  return std::string(normalise_entry_in_place(line));
 }
 
 int run_dialogue() {
@@ -66,7 +72,7 @@ int run_dialogue() {
   }
   const series::SeriesTables tables = series::load_series();
   for (;;) {
-    const std::string entry = normalise_entry(read_line(prompt));
+    const std::string_view entry = normalise_entry_in_place(read_line_in_place(prompt));
     if (entry.empty()) {
       break;
     }

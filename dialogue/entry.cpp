@@ -1,9 +1,6 @@
 #include "dialogue/entry.h"
 
-#include <charconv>
-#include <limits>
-#include <system_error>
-
+#include "dialogue/decimal.h"
 #include "series/extended.h"
 
 namespace dialogue {
@@ -52,23 +49,6 @@ Shape examine(std::string_view value_text) {
   }
   shape.well_formed = shape.well_formed && points < 2;
   return shape;
-}
-
-// The value text, digits and at most one point, correctly rounded to double. Too large a number
-// gives infinity and too small a one zero, as a correctly rounding reader would.
-double read_decimal(std::string_view value_text) {
-  double value = 0;
-  const char* const first = value_text.data();
-  const char* const last = first + value_text.size();
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (error == std::errc::result_out_of_range) {
-    // Only digits and a point reach here: the number overflowed if a non-zero digit stands
-    // before the point, and underflowed otherwise.
-    const std::string_view integer_part = value_text.substr(0, value_text.find('.'));
-    const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
-    return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return value;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <span>
 #include <string_view>
+
+#include "dialogue/line_buffer.h"
 
 namespace dialogue {
 
@@ -20,12 +22,23 @@ class LineAssembler {
 
   [[nodiscard]] bool has_line() const { return line_ended_; }
 
-  // The line without its end, and a fresh start for the next one. At the end of the input this
-  // also gives whatever was stored of a last line without a line end.
-  std::string release_line();
+  // The line so far, without its end. Once has_line() is true, or at the end of the input, it
+  // is the whole line: a last line without a line end counts too. Its bytes may be changed in
+  // place until start_next_line().
+  [[nodiscard]] std::string_view line() const { return line_.view(); }
+  [[nodiscard]] std::span<char> line_bytes() { return line_.bytes(); }
+
+  // Forgets the line and starts the next one.
+  void start_next_line();
+
+  // Forgets everything taken so far, as at the start of a new input.
+  void reset() {
+    start_next_line();
+    skip_line_feed_ = false;
+  }
 
  private:
-  std::string line_;
+  LineBuffer line_;
   bool line_ended_ = false;
   bool skip_line_feed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "series/bracket.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 #include "series/extended.h"
@@ -36,6 +37,19 @@ Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
          widen(table.factor);
 }
 
+// About how many slots pass: the count of mantissas at most value / (scale * factor). Counting
+// every slot has no chain of dependent steps and no branch, and vectorises. Only a starting
+// point for the exact search, so single precision serves.
+int guess_passing(const SeriesTable& table, float value, float scale) {
+  const float mantissa_value = value / (scale * table.factor);
+  const auto first = table.mantissas.begin() + 1;
+  int passing = 0;
+  for (auto slot = first; slot != first + table.series_count; ++slot) {
+    passing += *slot <= mantissa_value ? 1 : 0;
+  }
+  return passing;
+}
+
 }  // namespace
 
 float decade_scale(float value) {
@@ -49,16 +63,23 @@ float decade_scale(float value) {
 }
 
 Bracket find_bracket(const SeriesTable& table, float value, float scale) {
-  // The thresholds strictly increase, so the last slot that passes is the count of passing ones;
-  // the scan may stop at the first failure. Slot 1 passes for every accepted value.
-  int lower_index = 1;
-  for (int slot = 1; slot <= table.series_count; ++slot) {
-    const Extended threshold = scaled_mantissa(table, slot, scale) + widen(search_tolerance);
-    if (!(threshold < widen(value))) {
-      break;
-    }
-    lower_index = slot;
+  // Slot i passes when its threshold lies below the value. The thresholds strictly increase
+  // with i (the mantissas do, and each rounding step keeps their order, their gaps being far
+  // wider than a 64-bit unit), so the passing slots are a prefix 1..k, and the lower index is k:
+  // the slot a scan from 1 would stop before. A guess in single precision lands on k or next to
+  // it; the exact thresholds then settle it. Slot 1 passes for every accepted value; the index
+  // stays 1 even if it did not.
+  const auto passes = [&](int slot) {
+    return scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
+  };
+  int passing = guess_passing(table, value, scale);
+  while (passing < table.series_count && passes(passing + 1)) {
+    ++passing;
   }
+  while (passing > 0 && !passes(passing)) {
+    --passing;
+  }
+  const int lower_index = passing > 1 ? passing : 1;
 
   Bracket bracket;
   bracket.lower = store(scaled_mantissa(table, lower_index, scale));

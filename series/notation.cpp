@@ -5,10 +5,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 #include "series/extended.h"
+#include "series/fixed_text.h"
 
 namespace series {
 namespace {
@@ -159,6 +161,132 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
   return rounded;
 }
 
+// ---- the short way for the fixed range ----
+//
+// For a number whose seven-digit rounding has its first digit at 10^X with -4 <= X <= 6, the
+// rounded digits are the whole number nearest m * 10^(6 - X) / 2^s, where x = m * 2^-s. With
+// m < 2^24 and 10^10 < 2^34 the product fits in 64 bits, so one multiplication and one shift
+// give the digits exactly; the carry into an eighth digit or a shortfall to six is caught by
+// trying the next exponent. Everything else takes the exact long way above.
+
+constexpr int lowest_fixed_exponent = -4;
+constexpr int highest_fixed_exponent = 6;
+constexpr int longest_fixed_shift = 63;
+// Up to 10^11: m * 10^11 < 2^24 * 10^11 < 2^64.
+constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+    1,         10,         100,         1'000,         10'000,         100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
+constexpr std::uint64_t smallest_eight_digits = 10'000'000;
+
+// floor(log10(2^e)). For x in [2^e, 2^(e+1)) the power of ten of the first rounded digit is
+// this or one more: x >= 2^e, and x < 2^(e+1) < 10^(floor(log10(2^e)) + 2) by far more than a
+// rounding carry.
+int estimated_exponent(int binary_exponent) {
+  constexpr int log10_of_2_times_2_to_20 = 315'653;  // floor(log10(2) * 2^20)
+  return (binary_exponent * log10_of_2_times_2_to_20) >> 20;
+}
+
+// m / 2^shift rounded to a whole number, ties to even, without a branch on the digits (which
+// way it goes is as good as random). Requires shift <= 63.
+std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
+  if (shift == 0) {
+    return m;
+  }
+  const auto bits = static_cast<unsigned>(shift);
+  const std::uint64_t whole = m >> bits;
+  const std::uint64_t rest = m & ((std::uint64_t{1} << bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (bits - 1);
+  const std::uint64_t up =
+      static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole);
+  return whole + (up & 1);
+}
+
+// The seven rounded digits as a whole number, 10^6 <= digits < 10^7, and the power of ten of
+// the first one.
+struct SevenDigits {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
+// False when x needs the long way: subnormal, too small or too large for the fixed form.
+bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
+  const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
+  if (biased_exponent == 0) {
+    return false;
+  }
+  const std::uint64_t significand =
+      (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) | (1U << binary32_fraction_bits);
+  const int shift =
+      binary32_exponent_bias + binary32_fraction_bits - static_cast<int>(biased_exponent);
+  if (shift < 0 || shift > longest_fixed_shift) {
+    return false;  // at least 2^24, or far below 10^-4
+  }
+  // The first digit stands at 10^estimate or 10^(estimate + 1): both roundings are formed side
+  // by side, and the first has eight digits exactly when the second is the one.
+  const int estimate = estimated_exponent(binary32_fraction_bits - shift);
+  if (estimate < lowest_fixed_exponent - 1 || estimate > highest_fixed_exponent) {
+    return false;
+  }
+  const auto power = static_cast<std::size_t>(highest_fixed_exponent - estimate);  // 0 to 11
+  const std::uint64_t at_estimate =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power), shift);
+  const std::uint64_t one_higher =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power == 0 ? 0 : power - 1), shift);
+  const bool carried = at_estimate >= smallest_eight_digits;
+  const int exponent = estimate + (carried ? 1 : 0);
+  if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
+    return false;
+  }
+  rounded = {carried ? one_higher : at_estimate, exponent};
+  return true;
+}
+
+// The eight decimal digits of n < 10^8 as ASCII bytes of a little-endian word, the first digit
+// in the lowest byte. The divisions by 10^4, 100 and 10 run side by side in lanes of the word:
+// (v * 10486) >> 20 is v / 100 for v < 10^4, and (v * 103) >> 10 is v / 10 for v < 100.
+std::uint64_t eight_digit_bytes(std::uint32_t n) {
+  const std::uint64_t fours = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
+  const std::uint64_t hundreds_of = ((fours * 10'486) >> 20) & 0x0000'007F'0000'007FU;
+  const std::uint64_t twos = ((fours - 100 * hundreds_of) << 16) + hundreds_of;
+  std::uint64_t ones = ((twos * 103) >> 10) & 0x000F'000F'000F'000FU;
+  ones += (twos - 10 * ones) << 8;
+  return ones | 0x3030'3030'3030'3030U;
+}
+
+// The low count bytes of a word (count <= 7).
+constexpr std::uint64_t low_bytes(std::uint64_t word, std::size_t count) {
+  return word & ((std::uint64_t{1} << (8 * count)) - 1);
+}
+
+// The fixed form of seven rounded digits: trailing zeros after the point and a final point
+// dropped, as in append_fixed below, but put together from whole words.
+ShortText fixed_text_of(SevenDigits rounded) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  // Seven digits in bytes 0..6; the eighth, the 0 in front, shifted out.
+  const std::uint64_t seven = eight_digit_bytes(static_cast<std::uint32_t>(rounded.digits)) >> 8;
+  // The digits up to the last that is not 0 (the first digit never is).
+  constexpr std::uint64_t zero_digits = 0x0030'3030'3030'3030;
+  const auto kept = static_cast<std::size_t>(63 - std::countl_zero(seven ^ zero_digits)) / 8 + 1;
+  constexpr std::uint64_t point = '.';
+
+  if (rounded.exponent < 0) {
+    // "0.", then -exponent - 1 zeros (at most 3), then the digits: up to 12 bytes in two words.
+    constexpr std::uint64_t zero_point_zeros = 0x30'3030'2E30;          // "0.000"
+    const auto start = static_cast<std::size_t>(1 - rounded.exponent);  // 2 to 5
+    const std::uint64_t first = low_bytes(zero_point_zeros, start) | (seven << (8 * start));
+    const std::uint64_t second = seven >> (8 * (8 - start));
+    return ShortText::from_words(first, second, start + kept);
+  }
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;  // 1 to 7
+  if (kept <= integer_digits) {
+    return ShortText::from_words(low_bytes(seven, integer_digits), 0, integer_digits);
+  }
+  // The point after the integer digits, the rest one byte up: at most 8 bytes.
+  const std::uint64_t word = low_bytes(seven, integer_digits) | (point << (8 * integer_digits)) |
+                             ((seven >> (8 * integer_digits)) << (8 * (integer_digits + 1)));
+  return ShortText::from_words(word, 0, kept + 1);
+}
+
 // The significant digits without their trailing zeros (at least one digit).
 std::string_view trimmed_digits(const RoundedDecimal& rounded) {
   std::string_view digits(rounded.digits.data(), rounded.digits.size());
@@ -166,38 +294,37 @@ std::string_view trimmed_digits(const RoundedDecimal& rounded) {
   return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
 }
 
-void append_fixed(std::string& out, const RoundedDecimal& rounded) {
+void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
   const std::string_view digits = trimmed_digits(rounded);
   if (rounded.exponent < 0) {
-    out += "0.";
+    out.append("0.");
     out.append(static_cast<std::size_t>(-rounded.exponent - 1), '0');
-    out += digits;
+    out.append(digits);
     return;
   }
   const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
   if (digits.size() <= integer_digits) {
-    out += digits;
+    out.append(digits);
     out.append(integer_digits - digits.size(), '0');
     return;
   }
-  out += digits.substr(0, integer_digits);
-  out += '.';
-  out += digits.substr(integer_digits);
+  out.append(digits.substr(0, integer_digits));
+  out.push_back('.');
+  out.append(digits.substr(integer_digits));
 }
 
-void append_exponential(std::string& out, const RoundedDecimal& rounded) {
+void append_exponential(ShortText& out, const RoundedDecimal& rounded) {
   const std::string_view digits = trimmed_digits(rounded);
-  out += digits.front();
+  out.push_back(digits.front());
   if (digits.size() > 1) {
-    out += '.';
-    out += digits.substr(1);
+    out.push_back('.');
+    out.append(digits.substr(1));
   }
-  out += rounded.exponent < 0 ? "e-" : "e+";
+  out.append(rounded.exponent < 0 ? "e-" : "e+");
+  // Binary32 exponents stay within two decimal digits: 10^-45 to 10^38.
   const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
-  if (magnitude < 10) {
-    out += '0';
-  }
-  out += std::to_string(magnitude);
+  out.push_back(static_cast<char>('0' + magnitude / 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
 }
 
 // ---- notations ----
@@ -221,7 +348,7 @@ constexpr std::array<Band, 3> e96_bands = {{
     {100, true, 4, true},
     {1000, false, 3, true},
 }};
-constexpr std::string_view e96_pad = "000";
+constexpr std::size_t e96_pad_zeros = 3;  // the pad "000"
 
 constexpr std::array<Band, 4> e24_bands = {{
     {1, true, 4, false},
@@ -229,60 +356,58 @@ constexpr std::array<Band, 4> e24_bands = {{
     {100, false, 2, true},
     {1000, false, 3, true},
 }};
-constexpr std::string_view e24_pad = "00";
+constexpr std::size_t e24_pad_zeros = 2;  // the pad "00"
 
-// number_text without its leading blank; callers pass non-negative numbers only.
-std::string unsigned_text(float x) {
-  return number_text(x).substr(1);
-}
-
-std::string notation(float r, std::span<const Band> bands, std::string_view pad) {
+ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
   const float t = store(widen(r) + widen(notation_offset));
   float y = r;
-  std::string_view suffix;
+  char suffix = 0;  // none
   if (t >= kilo_threshold) {
     y = store(widen(t) / widen(kilo));
-    suffix = "K";
+    suffix = 'K';
   }
   if (t >= mega_threshold) {
     y = store(widen(t) / widen(mega));
-    suffix = "M";
+    suffix = 'M';
   }
   for (const Band& band : bands) {
     if (!(y < band.below)) {
       continue;
     }
-    std::string result;
+    // The source text without its leading blank; callers pass non-negative numbers only.
+    ShortText result =
+        unsigned_number_chars(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
     if (band.lifted) {
-      result = unsigned_text(store(widen(y) + widen(notation_offset)));
-      result += pad;
-    } else {
-      result = unsigned_text(y);
+      result.append(pad_zeros, '0');
     }
-    result.resize(std::min(result.size(), band.keep));
-    if (band.suffixed) {
-      result += suffix;
+    result.truncate(band.keep);
+    if (band.suffixed && suffix != 0) {
+      result.push_back(suffix);
     }
     return result;
   }
-  return "error";
+  ShortText error;
+  error.append("error");
+  return error;
 }
 
 }  // namespace
 
-std::string number_text(float x) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
-  const bool negative = (bits >> 31) != 0;
-  const std::uint32_t magnitude_bits = bits & 0x7FFF'FFFFU;
-  std::string out(1, negative && magnitude_bits != 0 ? '-' : ' ');
+ShortText unsigned_number_chars(float x) {
+  const std::uint32_t magnitude_bits = std::bit_cast<std::uint32_t>(x) & 0x7FFF'FFFFU;
+  ShortText out;
   if (magnitude_bits == 0) {
-    out += '0';
+    out.push_back('0');
     return out;
   }
   if ((magnitude_bits >> binary32_fraction_bits) == binary32_exponent_all_ones) {
     const bool is_nan = (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) != 0;
-    out += is_nan ? "nan" : "inf";
+    out.append(is_nan ? "nan" : "inf");
     return out;
+  }
+  SevenDigits seven;
+  if (fixed_range_digits(magnitude_bits, seven)) {
+    return fixed_text_of(seven);
   }
   const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
   if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
@@ -293,12 +418,33 @@ std::string number_text(float x) {
   return out;
 }
 
+ShortText number_chars(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0 && (bits & 0x7FFF'FFFFU) != 0;
+  ShortText out;
+  out.push_back(negative ? '-' : ' ');
+  out.append(unsigned_number_chars(x));
+  return out;
+}
+
+ShortText format_e96_chars(float r) {
+  return notation(r, e96_bands, e96_pad_zeros);
+}
+
+ShortText format_e24_chars(float r) {
+  return notation(r, e24_bands, e24_pad_zeros);
+}
+
+std::string number_text(float x) {
+  return std::string(number_chars(x).view());
+}
+
 std::string format_e96(float r) {
-  return notation(r, e96_bands, e96_pad);
+  return std::string(format_e96_chars(r).view());
 }
 
 std::string format_e24(float r) {
-  return notation(r, e24_bands, e24_pad);
+  return std::string(format_e24_chars(r).view());
 }
 
 }  // namespace series

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "series/fixed_text.h"
+
 namespace series {
 
 // The text that printf's "% .7g" gives for the exact value of x: 7 significant digits, rounded
@@ -17,5 +19,12 @@ std::string format_e96(float r);
 
 // Two significant figures (three from 100 to 910), suffixed like format_e96: 4.7K, 91, 0.10.
 std::string format_e24(float r);
+
+// The same texts held in place, for callers that only copy them on: no heap allocation.
+ShortText number_chars(float x);
+// number_chars without its first character, the blank or the minus sign.
+ShortText unsigned_number_chars(float x);
+ShortText format_e96_chars(float r);
+ShortText format_e24_chars(float r);
 
 }  // namespace series

@@ -17,10 +17,11 @@ std::vector<std::string> lines_of(std::string_view input, std::size_t chunk) {
     const std::size_t taken = assembler.take(input.substr(0, chunk));
     input.remove_prefix(taken);
     if (assembler.has_line()) {
-      lines.push_back(assembler.release_line());
+      lines.emplace_back(assembler.line());
+      assembler.start_next_line();
     }
   }
-  lines.push_back(assembler.release_line());
+  lines.emplace_back(assembler.line());
   return lines;
 }
 
@@ -59,12 +60,41 @@ TEST(LineAssembler, LineEndsTabsAndDroppedBytes) {
   }
 }
 
+// Plain bytes are taken many at a time: a dropped byte, a Tab or a line end at any position of
+// a long run, and every byte value, must still be seen.
+TEST(LineAssembler, SeesEveryByteValueInsideLongRuns) {
+  for (int code = 0; code < 256; ++code) {
+    const char odd_byte = static_cast<char>(code);
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string input(20, 'a');
+      input[at] = odd_byte;
+      input[19] = static_cast<char>(0x80 + at);
+      std::string expected = input;
+      Lines lines;
+      if (odd_byte == '\r' || odd_byte == '\n') {
+        lines = {input.substr(0, at), input.substr(at + 1)};
+      } else if (odd_byte == '\t') {
+        expected.replace(at, 1, 8 - at % 8, ' ');
+        lines = {expected};
+      } else if (code < 32 || code == 127) {
+        expected.erase(at, 1);
+        lines = {expected};
+      } else {
+        lines = {expected};
+      }
+      EXPECT_EQ(lines_of(input, 1000), lines) << "byte " << code << " at " << at;
+    }
+  }
+}
+
 TEST(LineAssembler, TakesOnlyUpToTheEndOfTheFirstLine) {
   LineAssembler assembler;
   EXPECT_EQ(assembler.take("ab\ncd\n"), 3U);
   ASSERT_TRUE(assembler.has_line());
-  EXPECT_EQ(assembler.release_line(), "ab");
+  EXPECT_EQ(assembler.line(), "ab");
+  assembler.start_next_line();
   EXPECT_FALSE(assembler.has_line());
+  EXPECT_EQ(assembler.line(), "");
 }
 
 }  // namespace

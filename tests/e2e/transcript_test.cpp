@@ -92,6 +92,25 @@ TEST(Transcript, ALastLineWithoutALineEndIsStillAnswered) {
   }
 }
 
+// Lines longer than the input and output buffers, echoed in pieces as they arrive, with Tabs
+// and dropped bytes across the piece boundaries and a many-digit entry the short reader skips.
+TEST(Transcript, LinesLongerThanEveryBufferAreEchoedWhole) {
+  const std::string zeros(300000, '0');
+  const std::string digits = zeros + "4.7k";
+  std::string tabbed;
+  std::string tabbed_echo;
+  for (int i = 0; i < 40000; ++i) {
+    tabbed += "ab\t\x01";
+    tabbed_echo += "ab      ";
+  }
+  const ProgramRun run = run_program(digits + "\n" + tabbed + "\n" + zeros + "1.5" + zeros + "k\n");
+  EXPECT_EQ(run.output, transcript({echo(digits), lines_4_7k, echo(tabbed_echo), not_understood,
+                                    echo(zeros + "1.5" + zeros + "k"),
+                                    "Closest E96 value = 1.50K  (exact match)\r\n"
+                                    "Closest E24 value = 1.5K   (exact match)\r\n"}));
+  expect_clean_exit(run);
+}
+
 TEST(Transcript, ControlBytesAreDroppedAndHighBytesKept) {
   const ProgramRun run =
       run_program(std::string("4.\x01\x1b"

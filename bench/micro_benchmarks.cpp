@@ -1,0 +1,113 @@
+// Micro-benchmarks of the work done for one entry, piece by piece and as a whole. Inputs cycle
+// through a fixed set across decades, so that branch predictors see a realistic mix.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dialogue/dialogue.h"
+#include "dialogue/entry.h"
+#include "dialogue/result_lines.h"
+#include "series/bracket.h"
+#include "series/notation.h"
+#include "series/series_table.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 16> entries = {
+    "4.8K",  "220",     "2.2M",     "0.1", "47",     "100M", "9.999", "1301",
+    "0.102", "4.7501K", "88226.1K", "101", "0.0333", "976K", "15.4",  "3.3M"};
+
+// Values that the tool brackets; their brackets and their notations come from the same set.
+std::array<float, entries.size()> desired_values() {
+  std::array<float, entries.size()> values{};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    values.at(i) = dialogue::parse_entry(entries.at(i)).desired_value;
+  }
+  return values;
+}
+
+const series::SeriesTables tables = series::load_series();
+const std::array<float, entries.size()> values = desired_values();
+
+void parse_entry(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dialogue::parse_entry(entries.at(i++ % entries.size())));
+  }
+}
+BENCHMARK(parse_entry);
+
+void find_bracket(benchmark::State& state) {
+  const series::SeriesTable& table = state.range(0) == 96 ? tables.e96_table : tables.e24_table;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const float value = values.at(i++ % values.size());
+    benchmark::DoNotOptimize(series::find_bracket(table, value, series::decade_scale(value)));
+  }
+}
+BENCHMARK(find_bracket)->Arg(96)->Arg(24);
+
+void number_text(benchmark::State& state) {
+  // Deviations and lifted notation values: the numbers the tool converts.
+  constexpr std::array<float, 8> numbers = {1.0417666F, 0.45464545F, 4.7000098F,    0.22001F,
+                                            97.60001F,  976,         0.0001059751F, 15.2960F};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(series::number_text(numbers.at(i++ % numbers.size())));
+  }
+}
+BENCHMARK(number_text);
+
+void format_e96(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(series::format_e96(values.at(i++ % values.size())));
+  }
+}
+BENCHMARK(format_e96);
+
+void format_e24(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(series::format_e24(values.at(i++ % values.size())));
+  }
+}
+BENCHMARK(format_e24);
+
+void deviation_text(benchmark::State& state) {
+  constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
+                                               15.295926F, 0.0021073F, 6.25F};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dialogue::deviation_text(deviations.at(i++ % deviations.size())));
+  }
+}
+BENCHMARK(deviation_text);
+
+// Everything between reading a line and writing its answer: normalise, parse, both searches and
+// both result lines (rejections write no result lines).
+void whole_entry(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string entry = dialogue::normalise_entry(entries.at(i++ % entries.size()));
+    const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
+    if (outcome.kind != dialogue::ParseKind::accepted) {
+      continue;
+    }
+    const float value = outcome.desired_value;
+    const float scale = series::decade_scale(value);
+    benchmark::DoNotOptimize(dialogue::series_line_text(
+        dialogue::Series::e96, value, series::find_bracket(tables.e96_table, value, scale)));
+    benchmark::DoNotOptimize(dialogue::series_line_text(
+        dialogue::Series::e24, value, series::find_bracket(tables.e24_table, value, scale)));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(whole_entry);
+
+}  // namespace
+
+BENCHMARK_MAIN();

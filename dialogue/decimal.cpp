@@ -1,0 +1,110 @@
+#include "dialogue/decimal.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace dialogue {
+namespace {
+
+// The digits as one whole number and the count after the point, while there are at most 19
+// significant ones (10^19 - 1 < 2^64); leading zeros do not count.
+struct WholeDigits {
+  bool fit = true;
+  std::uint64_t number = 0;
+  std::size_t after_point = 0;
+};
+
+constexpr int max_whole_digits = 19;
+
+// The number of '0' bytes at the front of text, eight at a time: an entry may carry a great
+// many leading zeros.
+std::size_t leading_zeros(std::string_view text) {
+  constexpr std::uint64_t eight_zeros = 0x3030'3030'3030'3030;
+  std::size_t count = 0;
+  std::uint64_t word = 0;
+  while (text.size() - count >= sizeof word) {
+    std::memcpy(&word, text.data() + count, sizeof word);
+    if (word != eight_zeros) {
+      break;
+    }
+    count += sizeof word;
+  }
+  while (count < text.size() && text[count] == '0') {
+    ++count;
+  }
+  return count;
+}
+
+WholeDigits whole_digits(std::string_view value_text) {
+  WholeDigits whole;
+  bool past_point = false;
+  int significant = 0;
+  value_text.remove_prefix(leading_zeros(value_text));  // they neither count nor shift
+  for (const char c : value_text) {
+    if (c == '.') {
+      past_point = true;
+      continue;
+    }
+    if (past_point) {
+      ++whole.after_point;
+    }
+    if (whole.number == 0 && c == '0') {
+      continue;
+    }
+    if (++significant > max_whole_digits) {
+      whole.fit = false;
+      return whole;
+    }
+    whole.number = whole.number * 10 + static_cast<unsigned>(c - '0');
+  }
+  return whole;
+}
+
+// Every whole number up to 2^53 and every power of ten up to 10^22 is a double; the quotient of
+// two doubles is correctly rounded, so one division gives the correctly rounded value.
+constexpr std::uint64_t largest_exact_whole = std::uint64_t{1} << 53;
+constexpr std::array<double, 23> exact_powers_of_ten = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool read_short_decimal(std::string_view value_text, double& value) {
+  const WholeDigits whole = whole_digits(value_text);
+  if (!whole.fit || whole.number > largest_exact_whole ||
+      whole.after_point >= exact_powers_of_ten.size()) {
+    return false;
+  }
+  value = static_cast<double>(whole.number) / exact_powers_of_ten.at(whole.after_point);
+  return true;
+}
+
+double read_long_decimal(std::string_view value_text) {
+  double value = 0;
+  const char* const first = value_text.data();
+  const char* const last = first + value_text.size();
+  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (error == std::errc::result_out_of_range) {
+    // Only digits and a point reach here: the number overflowed if a non-zero digit stands
+    // before the point, and underflowed otherwise.
+    const std::string_view integer_part = value_text.substr(0, value_text.find('.'));
+    const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
+    return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+}  // namespace
+
+double read_decimal(std::string_view value_text) {
+  double value = 0;
+  if (read_short_decimal(value_text, value)) {
+    return value;
+  }
+  return read_long_decimal(value_text);
+}
+
+}  // namespace dialogue

@@ -1,0 +1,99 @@
+// A text of bounded length held in place: number texts, notations and result lines are built
+// in one without touching the heap, and read as a string_view.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace series {
+
+template <std::size_t Capacity>
+class FixedText {
+ public:
+  static constexpr std::size_t capacity = Capacity;
+
+  constexpr FixedText() = default;
+  // The first length bytes of chars (all of them when length is larger).
+  constexpr FixedText(const std::array<char, Capacity>& chars, std::size_t length) noexcept
+      : chars_(chars), length_(std::min(length, Capacity)) {}
+
+  // The bytes of two little-endian words, the first word's lowest byte first.
+  static FixedText from_words(std::uint64_t first, std::uint64_t second,
+                              std::size_t length) noexcept
+      requires(Capacity >= 2 * sizeof(std::uint64_t)) {
+    FixedText text;
+    std::memcpy(text.chars_.data(), &first, sizeof first);
+    std::memcpy(text.chars_.data() + sizeof first, &second, sizeof second);
+    text.length_ = std::min(length, Capacity);
+    return text;
+  }
+
+  // Appending beyond the capacity keeps the first Capacity bytes; each user picks a capacity
+  // that its longest text fits.
+  constexpr void push_back(char c) noexcept {
+    if (length_ < Capacity) {
+      chars_[length_++] = c;
+    }
+  }
+  constexpr void append(std::string_view text) noexcept {
+    const std::size_t count = std::min(text.size(), Capacity - length_);
+    std::copy_n(text.data(), count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+    length_ += count;
+  }
+  // A string literal: its length is known when compiling, so is the copy.
+  template <std::size_t Size>
+  constexpr void append(const char (&literal)[Size]) noexcept {
+    constexpr std::size_t count = Size - 1;
+    if (count <= Capacity - length_) {
+      std::copy_n(literal, count, chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+      length_ += count;
+    } else {
+      append(std::string_view(literal, count));
+    }
+  }
+
+  // A whole fixed text: when it fits, all its storage is copied at once, a copy of known size.
+  template <std::size_t OtherCapacity>
+  constexpr void append(const FixedText<OtherCapacity>& other) noexcept {
+    if (length_ + OtherCapacity <= Capacity) {
+      std::copy_n(other.chars_.begin(), OtherCapacity,
+                  chars_.begin() + static_cast<std::ptrdiff_t>(length_));
+      length_ += other.length_;
+    } else {
+      append(other.view());
+    }
+  }
+  // Byte by byte: the counts are a few, too few for a call to memset to pay.
+  constexpr void append(std::size_t count, char c) noexcept {
+    for (std::size_t i = 0; i < count; ++i) {
+      push_back(c);
+    }
+  }
+  // Keeps the first count bytes (all of them when there are fewer).
+  constexpr void truncate(std::size_t count) noexcept {
+    if (count < length_) {
+      length_ = count;
+    }
+  }
+
+  [[nodiscard]] constexpr std::string_view view() const noexcept {
+    return {chars_.data(), length_};
+  }
+  [[nodiscard]] constexpr std::size_t size() const noexcept { return length_; }
+
+ private:
+  template <std::size_t>
+  friend class FixedText;
+
+  std::array<char, Capacity> chars_{};
+  std::size_t length_ = 0;
+};
+
+// Number texts and notations: a sign and at most 12 characters ("0.0001234567", "1.234568e+38").
+using ShortText = FixedText<16>;
+
+}  // namespace series

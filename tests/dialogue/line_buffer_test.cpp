@@ -1,0 +1,47 @@
+#include "dialogue/line_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace dialogue {
+namespace {
+
+TEST(LineBuffer, KeepsEveryByteInOrderWhileItGrows) {
+  LineBuffer buffer;
+  std::string expected;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(500, 'x') : "");
+    buffer.append(piece);
+    buffer.append(static_cast<std::size_t>(i % 3), ' ');
+    expected += piece;
+    expected.append(static_cast<std::size_t>(i % 3), ' ');
+  }
+  ASSERT_GT(expected.size(), std::size_t{1} << 20);  // past the size that is given back
+  EXPECT_EQ(buffer.size(), expected.size());
+  EXPECT_EQ(buffer.view(), expected);
+}
+
+TEST(LineBuffer, ClearStartsAfreshAfterShortAndLongLines) {
+  LineBuffer buffer;
+  for (const std::size_t length : {std::size_t{10}, std::size_t{3} << 20, std::size_t{5}}) {
+    buffer.clear();
+    EXPECT_EQ(buffer.view(), "");
+    buffer.append(length, 'a');
+    buffer.append("b");
+    EXPECT_EQ(buffer.view(), std::string(length, 'a') + "b");
+  }
+}
+
+TEST(LineBuffer, BytesMayBeChangedInPlace) {
+  LineBuffer buffer;
+  buffer.append("4.7k");
+  buffer.bytes()[3] = 'K';
+  EXPECT_EQ(buffer.view(), "4.7K");
+  EXPECT_EQ(LineBuffer().view(), "");
+  buffer.append("");
+  EXPECT_EQ(buffer.size(), 4U);
+}
+
+}  // namespace
+}  // namespace dialogue

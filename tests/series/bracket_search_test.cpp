@@ -1,0 +1,103 @@
+// The search for the lower neighbour halves the slots instead of testing each one. These tests
+// hold it to the plain rule: test every slot in order, and the last one whose threshold lies
+// below the value is the lower index.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "series/bracket.h"
+#include "series/extended.h"
+
+namespace series {
+namespace {
+
+const SeriesTables tables = load_series();
+
+constexpr float search_tolerance = -0.00001F;
+constexpr float lowest_value = 0.1F;
+constexpr float highest_value = 100000000;
+constexpr std::array<float, 9> scales = {0.001F, 0.01F, 0.1F, 1, 10, 100, 1000, 10000, 100000};
+
+Extended scaled(const SeriesTable& table, int slot, float scale) {
+  return widen(scale) * widen(table.mantissas.at(static_cast<std::size_t>(slot))) *
+         widen(table.factor);
+}
+
+int scanned_lower_index(const SeriesTable& table, float value, float scale) {
+  int lower_index = 1;
+  for (int slot = 1; slot <= table.series_count; ++slot) {
+    if (scaled(table, slot, scale) + widen(search_tolerance) < widen(value)) {
+      lower_index = slot;
+    }
+  }
+  return lower_index;
+}
+
+// Every preferred value of both series in every decade, as the search forms it, with its float
+// neighbours a few units away, and the same around each threshold; then a spread of values.
+std::vector<float> probe_values() {
+  std::vector<float> values = {lowest_value, highest_value};
+  for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+    for (const float scale : scales) {
+      for (int slot = 1; slot <= table->series_count + 1; ++slot) {
+        const Extended mantissa = scaled(*table, slot, scale);
+        for (const float centre : {store(mantissa), store(mantissa + widen(search_tolerance))}) {
+          float below = centre;
+          float above = centre;
+          values.push_back(centre);
+          for (int step = 0; step < 4; ++step) {
+            below = std::nextafter(below, 0.0F);
+            above = std::nextafter(above, highest_value * 2);
+            values.push_back(below);
+            values.push_back(above);
+          }
+        }
+      }
+    }
+  }
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double fraction = static_cast<double>(state >> 11) / 9007199254740992.0;
+    values.push_back(static_cast<float>(0.1 * std::pow(10.0, 9.0 * fraction)));
+  }
+  return values;
+}
+
+TEST(BracketSearch, ThresholdsStrictlyIncreaseUnderEveryScale) {
+  for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+    for (const float scale : scales) {
+      for (int slot = 1; slot < table->series_count; ++slot) {
+        EXPECT_LT(scaled(*table, slot, scale) + widen(search_tolerance),
+                  scaled(*table, slot + 1, scale) + widen(search_tolerance))
+            << "slot " << slot << " scale " << scale;
+      }
+    }
+  }
+}
+
+TEST(BracketSearch, HalvingFindsTheSameNeighboursAsTheFullScan) {
+  std::size_t checked = 0;
+  for (const float value : probe_values()) {
+    if (!(value >= lowest_value && value <= highest_value)) {
+      continue;
+    }
+    const float scale = decade_scale(value);
+    for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+      const int index = scanned_lower_index(*table, value, scale);
+      const Bracket bracket = find_bracket(*table, value, scale);
+      ASSERT_EQ(bracket.lower, store(scaled(*table, index, scale)))
+          << std::hexfloat << value << " count " << table->series_count;
+      ASSERT_EQ(bracket.upper, store(scaled(*table, index + 1, scale)))
+          << std::hexfloat << value << " count " << table->series_count;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, std::size_t{400000});
+}
+
+}  // namespace
+}  // namespace series
