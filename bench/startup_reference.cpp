@@ -9,6 +9,6 @@ int main() {
       "Entry can include K or M suffix, output is standard\r\n"
       "resistor notation. Enter an empty value to exit.\r\n"
       "Desired value: \r\n";
-  std::fwrite(text, 1, sizeof text - 1, stdout);
+  static_cast<void>(std::fwrite(text, 1, sizeof text - 1, stdout));  // as the tool: no report
   return 0;
 }

@@ -19,9 +19,11 @@ echo "cppcheck"
 #   missingIncludeSystem: cppcheck reads the standard headers from its own library files.
 #   useStlAlgorithm: a plain loop over a few values reads more clearly here than an algorithm
 #     call with a lambda; the team prefers it.
+#   constParameterCallback in bench/: Google Benchmark hands every benchmark a non-const State.
 # Anything else is silenced only at its line, with the reason beside it.
 cppcheck --project="$database" --std=c++20 --library=googletest --library=posix \
   --enable=warning,style,performance,portability --inline-suppr \
   --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
+  --suppress="constParameterCallback:*bench/micro_benchmarks.cpp" \
   --error-exitcode=1 --quiet -j "$jobs"
 echo "static analysis clean"

@@ -16,6 +16,7 @@
 #include <limits>
 
 #ifndef __SIZEOF_INT128__
+// cppcheck-suppress preprocessorErrorDirective ; cppcheck does not know the compiler's types
 #error "SoftExtended needs the compiler's 128-bit unsigned integer (GCC or Clang, 64-bit target)"
 #endif
 

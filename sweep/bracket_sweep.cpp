@@ -25,8 +25,8 @@ constexpr std::uint64_t line_sample_stride = 4096;
 
 std::string value_text(float value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")", static_cast<double>(value),
-                std::bit_cast<std::uint32_t>(value));
+  static_cast<void>(std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")",
+                                  static_cast<double>(value), std::bit_cast<std::uint32_t>(value)));
   return text;
 }
 

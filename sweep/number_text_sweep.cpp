@@ -42,10 +42,14 @@ int run() {
           if (hard != wanted || soft != wanted) {
             ++tally.differences;
             char shown[64];
-            std::snprintf(shown, sizeof shown, "%.9g (0x%08" PRIx32 ")", static_cast<double>(x),
-                          std::bit_cast<std::uint32_t>(x));
-            report_difference(std::string(shown) + ": \"% .7g\" gives \"" + std::string(wanted) +
-                              "\", hardware \"" + hard + "\", software \"" + soft + "\"");
+            static_cast<void>(std::snprintf(shown, sizeof shown, "%.9g (0x%08" PRIx32 ")",
+                                            static_cast<double>(x),
+                                            std::bit_cast<std::uint32_t>(x)));
+            std::string report = shown;
+            report.append(": \"% .7g\" gives \"").append(wanted);
+            report.append("\", hardware \"").append(hard);
+            report.append("\", software \"").append(soft).append("\"");
+            report_difference(report);
           }
         }
       });

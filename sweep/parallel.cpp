@@ -50,17 +50,17 @@ Tally run_on_all_cores(std::string_view title, std::uint64_t count, std::uint64_
 
   const bool show_progress = ::isatty(STDERR_FILENO) == 1;
   while (done.load() < count && show_progress) {
-    std::fprintf(stderr, "\r%.*s: %5.1f%% of %llu on %u cores", static_cast<int>(title.size()),
-                 title.data(),
-                 100.0 * static_cast<double>(done.load()) / static_cast<double>(count),
-                 static_cast<unsigned long long>(count), workers);
+    static_cast<void>(std::fprintf(
+        stderr, "\r%.*s: %5.1f%% of %llu on %u cores", static_cast<int>(title.size()), title.data(),
+        100.0 * static_cast<double>(done.load()) / static_cast<double>(count),
+        static_cast<unsigned long long>(count), workers));  // progress only
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   for (std::thread& thread : threads) {
     thread.join();
   }
   if (show_progress) {
-    std::fprintf(stderr, "\r\033[K");  // erase the progress line
+    static_cast<void>(std::fprintf(stderr, "\r\033[K"));  // erase the progress line
   }
 
   Tally total;
@@ -74,20 +74,20 @@ Tally run_on_all_cores(std::string_view title, std::uint64_t count, std::uint64_
 void report_difference(const std::string& text) {
   const std::lock_guard<std::mutex> lock(report_mutex);
   if (differences_reported < differences_printed) {
-    std::printf("difference: %s\n", text.c_str());
+    static_cast<void>(std::printf("difference: %s\n", text.c_str()));
   } else if (differences_reported == differences_printed) {
-    std::printf("(further differences are counted, not printed)\n");
+    static_cast<void>(std::printf("(further differences are counted, not printed)\n"));
   }
   ++differences_reported;
-  std::fflush(stdout);
+  static_cast<void>(std::fflush(stdout));
 }
 
 int print_summary(std::string_view what, const Tally& tally, double seconds) {
-  std::printf("%.*s: %llu checked, %llu differences (%.1f s on %u cores)\n",
-              static_cast<int>(what.size()), what.data(),
-              static_cast<unsigned long long>(tally.checked),
-              static_cast<unsigned long long>(tally.differences), seconds, available_cores());
-  std::fflush(stdout);
+  static_cast<void>(std::printf(
+      "%.*s: %llu checked, %llu differences (%.1f s on %u cores)\n", static_cast<int>(what.size()),
+      what.data(), static_cast<unsigned long long>(tally.checked),
+      static_cast<unsigned long long>(tally.differences), seconds, available_cores()));
+  static_cast<void>(std::fflush(stdout));
   return tally.differences == 0 ? 0 : 1;
 }
 

@@ -50,9 +50,10 @@ bool compare(const std::string& entry, Tally& tally) {
   }
   ++tally.differences;
   char text[160];
-  std::snprintf(text, sizeof text,
-                "hardware kind %d value 0x%08" PRIx32 ", software kind %d value 0x%08" PRIx32,
-                hard.kind, hard.value_bits, soft.kind, soft.value_bits);
+  static_cast<void>(std::snprintf(text, sizeof text,
+                                  "hardware kind %d value 0x%08" PRIx32
+                                  ", software kind %d value 0x%08" PRIx32,
+                                  hard.kind, hard.value_bits, soft.kind, soft.value_bits));
   report_difference(entry + ": " + text);
   return false;
 }

@@ -13,6 +13,9 @@ constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
 constexpr std::string_view lines_4_7k =
     "Closest E96 value = 4.75K  (-1.27%=4.64K,+1.06%=4.75K)\r\n"
     "Closest E24 value = 4.7K   (exact match)\r\n";
+constexpr std::string_view lines_1_5k =
+    "Closest E96 value = 1.50K  (exact match)\r\n"
+    "Closest E24 value = 1.5K   (exact match)\r\n";
 
 // The prompt, the echo of a typed line and its CR LF.
 std::string echo(std::string_view typed) {
@@ -105,9 +108,7 @@ TEST(Transcript, LinesLongerThanEveryBufferAreEchoedWhole) {
   }
   const ProgramRun run = run_program(digits + "\n" + tabbed + "\n" + zeros + "1.5" + zeros + "k\n");
   EXPECT_EQ(run.output, transcript({echo(digits), lines_4_7k, echo(tabbed_echo), not_understood,
-                                    echo(zeros + "1.5" + zeros + "k"),
-                                    "Closest E96 value = 1.50K  (exact match)\r\n"
-                                    "Closest E24 value = 1.5K   (exact match)\r\n"}));
+                                    echo(zeros + "1.5" + zeros + "k"), lines_1_5k}));
   expect_clean_exit(run);
 }
 

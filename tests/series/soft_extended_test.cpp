@@ -369,12 +369,15 @@ TEST(SoftExtended, MatchesTheX87UnitOnFloatAndDoubleOperands) {
     const auto d = std::bit_cast<double>(random.bits());
     ASSERT_PRED_FORMAT2(same_number, from_long_double(static_cast<long double>(f)), Soft(f));
     ASSERT_PRED_FORMAT2(same_number, from_long_double(static_cast<long double>(d)), Soft(d));
-    ASSERT_PRED_FORMAT2(same_number, from_long_double(static_cast<long double>(f) * d),
+    ASSERT_PRED_FORMAT2(same_number,
+                        from_long_double(static_cast<long double>(f) * static_cast<long double>(d)),
                         Soft(f) * Soft(d));
-    ASSERT_PRED_FORMAT2(same_float, static_cast<float>(static_cast<long double>(d) * f),
-                        (Soft(d) * Soft(f)).to_float());
-    ASSERT_PRED_FORMAT2(same_float, static_cast<float>(static_cast<long double>(d) + f),
-                        (Soft(d) + Soft(f)).to_float());
+    ASSERT_PRED_FORMAT2(
+        same_float, static_cast<float>(static_cast<long double>(d) * static_cast<long double>(f)),
+        (Soft(d) * Soft(f)).to_float());
+    ASSERT_PRED_FORMAT2(
+        same_float, static_cast<float>(static_cast<long double>(d) + static_cast<long double>(f)),
+        (Soft(d) + Soft(f)).to_float());
   }
 }
 
