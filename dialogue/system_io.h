@@ -1,6 +1,6 @@
-// The one place where the dialogue makes read and write system calls: interrupted calls are
-// retried, partial writes continued and descriptors left non-blocking waited for, so callers see
-// whole results.
+// Whole reads and writes on a descriptor: interrupted calls are retried, partial writes continued
+// and descriptors left non-blocking waited for, so callers see whole results. (The terminal's
+// signal handlers write on their own, with nothing but async-signal-safe calls.)
 #pragma once
 
 #include <cstddef>
