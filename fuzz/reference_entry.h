@@ -1,8 +1,10 @@
 // A plain reading of the entry rules, written from scratch and as directly as possible so that
 // it shares no code with the tool: the number is read by the C library's strtod (correctly
-// rounded) and scaled in x87 long double arithmetic.
+// rounded) and scaled in x87 long double arithmetic, or, where long double is another format, in
+// the software form of that arithmetic.
 #pragma once
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -10,10 +12,21 @@
 #include <string_view>
 
 #include "dialogue/entry.h"
+#include "series/soft_extended.h"
 
 namespace fuzz {
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the scaling needs x87 extended");
+#if LDBL_MANT_DIG == 64
+using ReferenceExtended = long double;
+inline float reference_store(ReferenceExtended x) {
+  return static_cast<float>(x);
+}
+#else
+using ReferenceExtended = series::SoftExtended;
+inline float reference_store(ReferenceExtended x) {
+  return x.to_float();
+}
+#endif
 
 using dialogue::ParseKind;
 using dialogue::ParseOutcome;
@@ -34,12 +47,12 @@ inline std::string reference_normalise(std::string_view typed) {
 }
 
 inline ParseOutcome reference_parse(std::string entry) {
-  long double multiplier = 1;
+  auto multiplier = ReferenceExtended(1.0);
   if (entry.back() == 'K') {
-    multiplier = 1000;
+    multiplier = ReferenceExtended(1000.0);
     entry.pop_back();
   } else if (entry.back() == 'M') {
-    multiplier = 1000000;
+    multiplier = ReferenceExtended(1000000.0);
     entry.pop_back();
   }
   int points = 0;
@@ -56,7 +69,7 @@ inline ParseOutcome reference_parse(std::string entry) {
   // A leading 0 makes "", "." and ".5" plain decimals for strtod; it changes no value.
   const std::string text = "0" + entry;
   const double number = std::strtod(text.c_str(), nullptr);
-  const auto desired = static_cast<float>(static_cast<long double>(number) * multiplier);
+  const float desired = reference_store(ReferenceExtended(number) * multiplier);
   if (desired >= 0.1F && desired <= 100000000.0F) {
     return {ParseKind::accepted, desired};
   }
