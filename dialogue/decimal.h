@@ -9,6 +9,6 @@ namespace dialogue {
 // empty ("1.", ".5"). Returns the double nearest the exact value, ties to even. Too large a
 // number gives infinity and too small a one zero, as a correctly rounding reader would. Any
 // number of digits is read. Pure; never throws.
-double read_decimal(std::string_view value_text);
+[[nodiscard]] double read_decimal(std::string_view value_text);
 
 }  // namespace dialogue

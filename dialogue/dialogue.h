@@ -11,7 +11,7 @@ namespace dialogue {
 int run_dialogue();
 
 // The entry for a typed line: a-z upper-cased, then blanks stripped from both ends.
-std::string normalise_entry(std::string_view typed_line);
+[[nodiscard]] std::string normalise_entry(std::string_view typed_line);
 
 // The same, without a copy: the letters of typed_line are upper-cased where they stand, and the
 // entry is the part of it between the blanks at both ends.

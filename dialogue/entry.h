@@ -21,6 +21,6 @@ struct ParseOutcome {
 };
 
 // Takes a normalised entry: upper case, no surrounding blanks. Pure; never throws.
-ParseOutcome parse_entry(std::string_view entry);
+[[nodiscard]] ParseOutcome parse_entry(std::string_view entry);
 
 }  // namespace dialogue

@@ -17,12 +17,12 @@ struct Bracket {
 // The power of ten that takes the mantissas of a series to the decade of value:
 // 0.001 below 1 ohm, up to 100000 from 10 megohms on. A value on a decade edge belongs to the
 // higher decade.
-float decade_scale(float value);
+[[nodiscard]] float decade_scale(float value);
 
 // Requires 0.1 <= value <= 100000000 and scale == decade_scale(value).
-Bracket find_bracket(const SeriesTable& table, float value, float scale);
+[[nodiscard]] Bracket find_bracket(const SeriesTable& table, float value, float scale);
 
 // True when closest lies strictly within 0.0001 ohm of value.
-bool is_exact_match(float value, float closest);
+[[nodiscard]] bool is_exact_match(float value, float closest);
 
 }  // namespace series

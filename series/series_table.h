@@ -25,6 +25,6 @@ struct SeriesTables {
 };
 
 // Builds both tables. They never change afterwards.
-SeriesTables load_series();
+[[nodiscard]] SeriesTables load_series();
 
 }  // namespace series
