@@ -15,6 +15,6 @@ int run_dialogue();
 
 // The same, without a copy: the letters of typed_line are upper-cased where they stand, and the
 // entry is the part of it between the blanks at both ends.
-std::string_view normalise_entry_in_place(std::span<char> typed_line);
+[[nodiscard]] std::string_view normalise_entry_in_place(std::span<char> typed_line);
 
 }  // namespace dialogue

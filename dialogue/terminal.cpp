@@ -107,6 +107,14 @@ void reset_and_unblock(int signal) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+// Async-signal-safe: the terminal as it was found, then the signal's default action, which ends
+// or stops the process.
+void restore_and_raise(int signal) {
+  restore_settings();
+  reset_and_unblock(signal);
+  static_cast<void>(raise(signal));
+}
+
 // C linkage, as the system expects of a handler; static, so the names stay in this file.
 extern "C" {
 
@@ -115,16 +123,12 @@ static void on_terminating_signal(int signal) {
   if (fd >= 0 && write(fd, "\r\n", 2) < 0) {
     // The terminal may be gone (a hang-up); restoring matters more.
   }
-  restore_settings();
-  reset_and_unblock(signal);
-  static_cast<void>(raise(signal));  // with the default action restored, this ends the process
+  restore_and_raise(signal);
 }
 
 static void on_stop_signal(int /*signal*/) {
   const int saved_errno = errno;
-  restore_settings();
-  reset_and_unblock(SIGTSTP);
-  static_cast<void>(raise(SIGTSTP));  // the process stops here until it is continued
+  restore_and_raise(SIGTSTP);  // the process stops here until it is continued
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   sigemptyset(&again.sa_mask);
@@ -312,8 +316,8 @@ void suspend_process() {
   if (!state.handling_stop) {
     return;
   }
-  static_cast<void>(
-      raise(SIGTSTP));  // on_stop_signal restores the settings and stops; here it has continued
+  // on_stop_signal restores the settings and stops; past this line the process has continued.
+  static_cast<void>(raise(SIGTSTP));
   // The caller draws again at once; the flag would make it draw twice.
   take_flag(state.resumed);
   if (state.raw_wanted != 0) {
@@ -322,9 +326,7 @@ void suspend_process() {
 }
 
 void end_by_signal(int signal) {
-  restore_settings();
-  reset_and_unblock(signal);
-  static_cast<void>(raise(signal));
+  restore_and_raise(signal);
   _exit(128 + signal);  // not reached unless the signal cannot end the process
 }
 

@@ -159,8 +159,7 @@ constexpr SoftExtended SoftExtended::from_binary(std::uint64_t bits, BinaryForma
     fraction |= std::uint64_t{1} << format.fraction_bits;
     exponent = static_cast<int>(exponent_field) - format.exponent_bias;
   }
-  // fraction * 2^(exponent - fraction_bits) == (fraction << (63 - fraction_bits)) * 2^(exponent -
-  // 63)
+  // fraction * 2^(exponent - fraction_bits), the fraction moved up so its top bit is bit 63.
   return from_parts(negative, exponent, fraction << (63 - format.fraction_bits));
 }
 
@@ -298,19 +297,11 @@ constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noex
     half = twice >= b.significand_;
     beyond = half ? twice != b.significand_ : remainder != 0;
   }
-  if (half && (beyond || (kept & 1U) != 0)) {
-    ++kept;
-    if (kept == 0) {
-      kept = top_bit;
-      ++exponent;
-    }
-  }
-  SoftExtended r;
-  r.kind_ = Kind::finite;
-  r.negative_ = negative;
-  r.exponent_ = exponent;
-  r.significand_ = kept;
-  return r;
+  // The bits after the kept ones as round_wide reads them: the half bit on top, any other
+  // non-zero bit below it.
+  const SoftUint128 wide =
+      (SoftUint128{kept} << 64) | (half ? SoftUint128{top_bit} : 0U) | (beyond ? 1U : 0U);
+  return round_wide(negative, exponent, wide);
 }
 
 constexpr std::partial_ordering SoftExtended::compare(SoftExtended a, SoftExtended b) noexcept {
