@@ -6,6 +6,7 @@
 #include <array>
 #include <csignal>
 #include <cstddef>
+#include <string>
 
 #include "dialogue/line_assembler.h"
 #include "dialogue/system_io.h"
@@ -163,7 +164,7 @@ void write_line(std::string_view text) {
   write_text(line_end);
 }
 
-std::span<char> read_line_in_place(std::string_view prompt) {
+std::span<char> read_line(std::string_view prompt) {
   if (console.reader_gone && !console.input_is_terminal) {
     return {};  // nobody reads the transcript: end as at the end of the input
   }
@@ -180,11 +181,6 @@ std::span<char> read_line_in_place(std::string_view prompt) {
   const std::span<char> line = read_piped_line();  // echoed as it was assembled
   write_text(line_end);
   return line;
-}
-
-std::string read_line(std::string_view prompt) {
-  const std::span<char> line = read_line_in_place(prompt);
-  return {line.begin(), line.end()};
 }
 
 }  // namespace dialogue

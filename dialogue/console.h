@@ -6,7 +6,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace dialogue {
@@ -24,11 +23,8 @@ void write_line(std::string_view text);
 
 // Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
 // without its end. At the end of the input, and once the reader of piped output has gone,
-// returns the empty line, which ends the dialogue.
-std::string read_line(std::string_view prompt);
-
-// read_line without a copy of the line: it stays in the console, whose bytes the caller may
-// change in place, until the next call.
-std::span<char> read_line_in_place(std::string_view prompt);
+// returns the empty line, which ends the dialogue. The line is not copied: it stays in the
+// console, whose bytes the caller may change in place, until the next call.
+std::span<char> read_line(std::string_view prompt);
 
 }  // namespace dialogue

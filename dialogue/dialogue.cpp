@@ -72,7 +72,7 @@ int run_dialogue() {
   }
   const series::SeriesTables tables = series::load_series();
   for (;;) {
-    const std::string_view entry = normalise_entry_in_place(read_line_in_place(prompt));
+    const std::string_view entry = normalise_entry_in_place(read_line(prompt));
     if (entry.empty()) {
       break;
     }
