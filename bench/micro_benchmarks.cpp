@@ -12,6 +12,7 @@
 #include "dialogue/result_lines.h"
 #include "series/bracket.h"
 #include "series/notation.h"
+#include "series/number_text.h"
 #include "series/series_table.h"
 
 namespace {
@@ -91,8 +92,10 @@ BENCHMARK(deviation_text);
 // both result lines (rejections write no result lines).
 void whole_entry(benchmark::State& state) {
   std::size_t i = 0;
+  std::string typed;  // the console's line, which normalising changes in place
   for (auto _ : state) {
-    const std::string entry = dialogue::normalise_entry(entries.at(i++ % entries.size()));
+    typed = entries.at(i++ % entries.size());
+    const std::string_view entry = dialogue::normalise_entry(typed);
     const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
     if (outcome.kind != dialogue::ParseKind::accepted) {
       continue;
@@ -100,9 +103,9 @@ void whole_entry(benchmark::State& state) {
     const float value = outcome.desired_value;
     const float scale = series::decade_scale(value);
     benchmark::DoNotOptimize(dialogue::series_line_text(
-        dialogue::Series::e96, value, series::find_bracket(tables.e96_table, value, scale)));
+        series::Series::e96, value, series::find_bracket(tables.e96_table, value, scale)));
     benchmark::DoNotOptimize(dialogue::series_line_text(
-        dialogue::Series::e24, value, series::find_bracket(tables.e24_table, value, scale)));
+        series::Series::e24, value, series::find_bracket(tables.e24_table, value, scale)));
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "dialogue/console.h"
 #include "dialogue/entry.h"
 #include "dialogue/result_lines.h"
 #include "series/bracket.h"
@@ -10,6 +9,8 @@
 
 namespace dialogue {
 namespace {
+
+using series::Series;
 
 constexpr std::array<std::string_view, 4> banner = {
     "===== Tavrimel =====",
@@ -21,29 +22,33 @@ constexpr std::string_view prompt = "Desired value: ";
 constexpr std::string_view not_understood_message = "Don't understand that, try again";
 constexpr std::string_view out_of_range_message = "Value must be from 0.1 to 100M";
 
+void print_series_line(Series series, float desired_value, const series::Bracket& bracket) {
+  console::write_line(series_line_text(series, desired_value, bracket).view());
+}
+
 void answer(const series::SeriesTables& tables, std::string_view entry) {
   const ParseOutcome outcome = parse_entry(entry);
   switch (outcome.kind) {
     case ParseKind::not_understood:
-      write_line(not_understood_message);
+      console::write_line(not_understood_message);
       return;
     case ParseKind::out_of_range:
-      write_line(out_of_range_message);
+      console::write_line(out_of_range_message);
       return;
     case ParseKind::accepted:
       break;
   }
   const float value = outcome.desired_value;
   const float scale = series::decade_scale(value);
-  const series::Bracket e96 = series::find_bracket(tables.e96_table, value, scale);
-  const series::Bracket e24 = series::find_bracket(tables.e24_table, value, scale);
+  const series::Bracket e96 = series::find_bracket(tables.of(Series::e96), value, scale);
+  const series::Bracket e24 = series::find_bracket(tables.of(Series::e24), value, scale);
   print_series_line(Series::e96, value, e96);
   print_series_line(Series::e24, value, e24);
 }
 
 }  // namespace
 
-std::string_view normalise_entry_in_place(std::span<char> typed_line) {
+std::string_view normalise_entry(std::span<char> typed_line) {
   // Without a branch, so that a long line is upper-cased many bytes at a time.
   constexpr unsigned letters = 26;
   constexpr unsigned lower_to_upper = 'a' - 'A';
@@ -60,25 +65,24 @@ std::string_view normalise_entry_in_place(std::span<char> typed_line) {
   return entry.substr(0, last + 1).substr(entry.find_first_not_of(' '));
 }
 
-std::string normalise_entry(std::string_view typed_line) {
-  std::string line(typed_line);
-  return std::string(normalise_entry_in_place(line));
+int run_dialogue() {
+  return run_dialogue(console::standard_streams());
 }
 
-int run_dialogue() {
-  open_console();
+int run_dialogue(console::Streams streams) {
+  console::open_console(streams);
   for (const std::string_view line : banner) {
-    write_line(line);
+    console::write_line(line);
   }
   const series::SeriesTables tables = series::load_series();
   for (;;) {
-    const std::string_view entry = normalise_entry_in_place(read_line(prompt));
+    const std::string_view entry = normalise_entry(console::read_line(prompt));
     if (entry.empty()) {
       break;
     }
     answer(tables, entry);
   }
-  close_console();
+  console::close_console();
   return 0;
 }
 

@@ -2,19 +2,21 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "console/console.h"
 
 namespace dialogue {
 
 // Runs the whole dialogue on standard input and output. Returns the exit status, 0.
 int run_dialogue();
 
-// The entry for a typed line: a-z upper-cased, then blanks stripped from both ends.
-[[nodiscard]] std::string normalise_entry(std::string_view typed_line);
+// The same on other descriptors, such as a test's memory files.
+int run_dialogue(console::Streams streams);
 
-// The same, without a copy: the letters of typed_line are upper-cased where they stand, and the
-// entry is the part of it between the blanks at both ends.
-[[nodiscard]] std::string_view normalise_entry_in_place(std::span<char> typed_line);
+// The entry for a typed line: a-z upper-cased, then blanks stripped from both ends. The letters
+// are upper-cased where they stand, and the entry is the part of typed_line between the blanks
+// at both ends, so no byte is copied.
+[[nodiscard]] std::string_view normalise_entry(std::span<char> typed_line);
 
 }  // namespace dialogue

@@ -1,9 +1,9 @@
-// Any bytes as the piped standard input of a whole dialogue, run in this process with standard
-// input and output redirected to memory files. The transcript must have the tool's shape: the
-// banner first; for every typed line the prompt, its echo and CR LF; for every non-empty entry
-// exactly one rejection line or exactly two result lines, E96 first, "(" as their 28th character
-// and no deviation text starting with "-"; nothing after the entry that ends the dialogue; CR LF
-// as the only line end; exit status 0. Typed lines and outcomes are predicted independently.
+// Any bytes as the piped input of a whole dialogue, run in this process on two memory files. The
+// transcript must have the tool's shape: the banner first; for every typed line the prompt, its
+// echo and CR LF; for every non-empty entry exactly one rejection line or exactly two result lines,
+// E96 first, "(" as their 28th character and no deviation text starting with "-"; nothing after the
+// entry that ends the dialogue; CR LF as the only line end; exit status 0. Typed lines and outcomes
+// are predicted independently.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -164,8 +164,8 @@ void check_transcript(std::string_view input, std::string_view transcript) {
   report("the dialogue went on past the end of its input", at);
 }
 
-// A memory file for each standard stream, reused from one input to the next.
-struct Streams {
+// A memory file for the input and one for the output, reused from one input to the next.
+struct MemoryFiles {
   int input = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
   int output = ::memfd_create("tavrimel-output", MFD_CLOEXEC);
 };
@@ -201,21 +201,13 @@ std::string read_file(int fd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Streams streams;
+  static const MemoryFiles streams;
   if (streams.input < 0 || streams.output < 0) {
     report("memfd_create failed", 0);
   }
   write_file(streams.input, data, size);
   write_file(streams.output, data, 0);
-  const int saved_input = ::dup(STDIN_FILENO);
-  const int saved_output = ::dup(STDOUT_FILENO);
-  ::dup2(streams.input, STDIN_FILENO);
-  ::dup2(streams.output, STDOUT_FILENO);
-  const int status = dialogue::run_dialogue();
-  ::dup2(saved_input, STDIN_FILENO);
-  ::dup2(saved_output, STDOUT_FILENO);
-  ::close(saved_input);
-  ::close(saved_output);
+  const int status = dialogue::run_dialogue({streams.input, streams.output});
   if (status != 0) {
     report("exit status other than 0", 0);
   }

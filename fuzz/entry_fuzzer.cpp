@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size != 0) {
     std::memcpy(typed.data(), data, size);
   }
-  const std::string entry = dialogue::normalise_entry(typed);
+  std::string line = typed;
+  const std::string entry(dialogue::normalise_entry(line));
   if (entry != reference_normalise(typed)) {
     report("normalise_entry disagrees", typed);
   }

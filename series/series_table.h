@@ -19,9 +19,15 @@ struct SeriesTable {
   float factor = 0;
 };
 
+enum class Series { e96, e24 };
+
 struct SeriesTables {
   SeriesTable e96_table;
   SeriesTable e24_table;
+
+  [[nodiscard]] const SeriesTable& of(Series series) const {
+    return series == Series::e96 ? e96_table : e24_table;
+  }
 };
 
 // Builds both tables. They never change afterwards.

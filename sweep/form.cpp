@@ -6,6 +6,7 @@
 #include "dialogue/result_lines.h"
 #include "series/bracket.h"
 #include "series/notation.h"
+#include "series/number_text.h"
 #include "series/series_table.h"
 #include "sweep/forms.h"
 
@@ -28,8 +29,8 @@ SeriesAnswer answer_of(const series::Bracket& bracket, float desired_value) {
   answer.exact = series::is_exact_match(desired_value, bracket.closest);
   // The line shows the deviations only when the closest value is no exact match.
   if (!answer.exact) {
-    answer.below_text = dialogue::deviation_text(bracket.below_pct);
-    answer.above_text = dialogue::deviation_text(bracket.above_pct);
+    answer.below_text = dialogue::deviation_text(bracket.below_pct).view();
+    answer.above_text = dialogue::deviation_text(bracket.above_pct).view();
   }
   return answer;
 }
@@ -58,22 +59,26 @@ EntryAnswer parse(std::string_view entry) {
 
 std::string result_lines(float desired_value) {
   const float scale = series::decade_scale(desired_value);
-  std::string lines =
-      dialogue::series_line_text(dialogue::Series::e96, desired_value,
-                                 series::find_bracket(tables.e96_table, desired_value, scale));
-  lines += '\n';
-  lines += dialogue::series_line_text(dialogue::Series::e24, desired_value,
-                                      series::find_bracket(tables.e24_table, desired_value, scale));
-  lines += '\n';
+  std::string lines;
+  for (const series::Series series : {series::Series::e96, series::Series::e24}) {
+    lines +=
+        dialogue::series_line_text(series, desired_value,
+                                   series::find_bracket(tables.of(series), desired_value, scale))
+            .view();
+    lines += '\n';
+  }
   return lines;
 }
 
 std::string notations(float resistance) {
-  return series::format_e96(resistance) + " " + series::format_e24(resistance);
+  std::string texts(series::format_e96(resistance).view());
+  texts += ' ';
+  texts += series::format_e24(resistance).view();
+  return texts;
 }
 
 std::string number_text(float x) {
-  return series::number_text(x);
+  return std::string(series::number_text(x).view());
 }
 
 }  // namespace sweep::TAVRIMEL_SWEEP_FORM

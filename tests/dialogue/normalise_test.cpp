@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dialogue/dialogue.h"
 
 namespace dialogue {
@@ -22,7 +24,8 @@ TEST(NormaliseEntry, UpperCasesThenStripsBlanksAtBothEnds) {
       {"\x01 4k", "\x01 4K"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(normalise_entry(c.typed), c.entry) << '"' << c.typed << '"';
+    std::string typed = c.typed;
+    EXPECT_EQ(normalise_entry(typed), c.entry) << '"' << c.typed << '"';
   }
 }
 

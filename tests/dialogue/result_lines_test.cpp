@@ -9,6 +9,8 @@
 namespace dialogue {
 namespace {
 
+using series::Series;
+
 TEST(DeviationText, IsLiftedThenCutToFourCharacters) {
   struct Case {
     float deviation;
@@ -20,7 +22,7 @@ TEST(DeviationText, IsLiftedThenCutToFourCharacters) {
       {6.25F, "6.25"},      {0, "0.00"},          {-0.0F, "0.00"},      {99.99F, "99.9"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(deviation_text(c.deviation), c.text) << c.deviation;
+    EXPECT_EQ(deviation_text(c.deviation).view(), c.text) << c.deviation;
   }
 }
 
@@ -33,8 +35,9 @@ TEST(SeriesLineText, FullLinesForTypedEntries) {
     const float scale = series::decade_scale(value);
     const bool is_e96 = c.line.substr(8, 3) == "E96";
     const series::Bracket bracket =
-        series::find_bracket(is_e96 ? tables.e96_table : tables.e24_table, value, scale);
-    const std::string line = series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket);
+        series::find_bracket(tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
+    const std::string_view line =
+        series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket).view();
     EXPECT_EQ(line, c.line) << c.entry;
     EXPECT_EQ(line.find('('), 27U) << c.entry;
   }
@@ -43,7 +46,7 @@ TEST(SeriesLineText, FullLinesForTypedEntries) {
 TEST(SeriesLineText, ALongerNotationPushesTheParenthesisOut) {
   // No series value has such a notation; the line simply grows rather than losing characters.
   const series::Bracket bracket{1e9F, 1e9F, 0, 0, 1e9F};
-  EXPECT_EQ(series_line_text(Series::e96, 1e9F, bracket),
+  EXPECT_EQ(series_line_text(Series::e96, 1e9F, bracket).view(),
             "Closest E96 value = error  (exact match)");
 }
 

@@ -17,7 +17,7 @@ namespace e2e {
 namespace {
 
 using dialogue::ParseKind;
-using dialogue::Series;
+using series::Series;
 
 // What the program wrote after each typed entry, up to the next prompt.
 std::vector<std::string> answers_to(const std::vector<std::string>& entries) {
@@ -94,11 +94,13 @@ TEST(ExampleTables, EntryOutcomes) {
         const float v = c.desired_value;
         const float scale = series::decade_scale(v);
         const std::string expected_lines =
-            dialogue::series_line_text(Series::e96, v,
-                                       series::find_bracket(tables.e96_table, v, scale)) +
+            std::string(dialogue::series_line_text(Series::e96, v,
+                                                   series::find_bracket(tables.e96_table, v, scale))
+                            .view()) +
             "\r\n" +
-            dialogue::series_line_text(Series::e24, v,
-                                       series::find_bracket(tables.e24_table, v, scale)) +
+            std::string(dialogue::series_line_text(Series::e24, v,
+                                                   series::find_bracket(tables.e24_table, v, scale))
+                            .view()) +
             "\r\n";
         EXPECT_EQ(answers[i], expected_lines) << c.entry;
         break;
@@ -118,8 +120,11 @@ TEST(ExampleTables, BracketsShowInTheirLines) {
   const std::vector<std::string> answers = answers_to(entries);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& c = series::testing::bracket_cases.at(i);
-    const float value = dialogue::parse_entry(c.entry).desired_value;
-    const std::string expected = dialogue::series_line_text(c.series, value, c.bracket);
+    const dialogue::ParseOutcome outcome = dialogue::parse_entry(c.entry);
+    ASSERT_EQ(outcome.kind, ParseKind::accepted) << c.entry;
+    EXPECT_EQ(outcome.desired_value, c.desired_value) << c.entry;  // the value the table assumes
+    const float value = c.desired_value;
+    const std::string expected(dialogue::series_line_text(c.series, value, c.bracket).view());
     EXPECT_EQ(c.series == Series::e96 ? e96_line(answers[i]) : e24_line(answers[i]), expected)
         << c.entry;
     EXPECT_EQ(expected.ends_with("(exact match)"), c.exact) << c.entry;

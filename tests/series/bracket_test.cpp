@@ -8,7 +8,6 @@
 #include <iomanip>
 #include <limits>
 
-#include "dialogue/entry.h"
 #include "series/bracket_cases.h"
 
 namespace series {
@@ -26,12 +25,6 @@ const SeriesTables tables = load_series();
          << actual_text << " is " << std::hexfloat << actual << std::defaultfloat << " ("
          << std::setprecision(9) << actual << "), expected " << expected_text << " = "
          << std::hexfloat << expected << std::defaultfloat << " (" << expected << ")";
-}
-
-float desired_value(std::string_view entry) {
-  const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
-  EXPECT_EQ(outcome.kind, dialogue::ParseKind::accepted) << entry;
-  return outcome.desired_value;
 }
 
 TEST(DecadeScale, TheHighestThresholdReachedDecides) {
@@ -53,12 +46,9 @@ TEST(DecadeScale, TheHighestThresholdReachedDecides) {
 
 TEST(FindBracket, GivesEveryFieldToTheLastBit) {
   for (const testing::BracketCase& c : testing::bracket_cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.entry << (c.series == dialogue::Series::e96 ? " E96" : " E24"));
-    const float value = desired_value(c.entry);
-    const SeriesTable& table =
-        c.series == dialogue::Series::e96 ? tables.e96_table : tables.e24_table;
-    const Bracket got = find_bracket(table, value, decade_scale(value));
+    SCOPED_TRACE(::testing::Message() << c.entry << (c.series == Series::e96 ? " E96" : " E24"));
+    const float value = c.desired_value;
+    const Bracket got = find_bracket(tables.of(c.series), value, decade_scale(value));
     EXPECT_PRED_FORMAT2(same_bits, c.bracket.lower, got.lower);
     EXPECT_PRED_FORMAT2(same_bits, c.bracket.upper, got.upper);
     EXPECT_PRED_FORMAT2(same_bits, c.bracket.below_pct, got.below_pct);

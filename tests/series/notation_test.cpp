@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "series/number_text.h"
+
 namespace series {
 namespace {
 
@@ -39,7 +41,7 @@ TEST(NumberText, ExamplesOfTheSevenDigitText) {
       {123456789.0F, " 1.234568e+08"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(number_text(c.x), c.text) << std::hexfloat << c.x;
+    EXPECT_EQ(number_text(c.x).view(), c.text) << std::hexfloat << c.x;
   }
 }
 
@@ -51,7 +53,7 @@ TEST(NumberText, AgreesWithPrintfAcrossAllExponents) {
     if (x == 0 || x != x) {
       continue;  // zero's sign and NaN's payload are not part of the contract
     }
-    ASSERT_EQ(number_text(x), printf_text(x)) << std::hexfloat << x;
+    ASSERT_EQ(number_text(x).view(), printf_text(x)) << std::hexfloat << x;
   }
 }
 
@@ -59,11 +61,11 @@ TEST(NumberText, AgreesWithPrintfOnSevenDigitTies) {
   // Floats that are exactly halfway between two 7-digit decimals round to the even digit.
   const float ties[] = {4194304.5F, 4194305.5F, 2097152.5F, 1048576.5F, 1048577.5F, 16777215};
   for (const float x : ties) {
-    EXPECT_EQ(number_text(x), printf_text(x)) << std::hexfloat << x;
+    EXPECT_EQ(number_text(x).view(), printf_text(x)) << std::hexfloat << x;
   }
-  EXPECT_EQ(number_text(4194304.5F), " 4194304");
-  EXPECT_EQ(number_text(4194305.5F), " 4194306");
-  EXPECT_EQ(number_text(16777215), " 1.677722e+07");
+  EXPECT_EQ(number_text(4194304.5F).view(), " 4194304");
+  EXPECT_EQ(number_text(4194305.5F).view(), " 4194306");
+  EXPECT_EQ(number_text(16777215).view(), " 1.677722e+07");
 }
 
 struct NotationCase {
@@ -91,8 +93,8 @@ TEST(Notation, DecadeEdges) {
       {100000000, "100M", "100M"},
   };
   for (const NotationCase& c : cases) {
-    EXPECT_EQ(format_e96(c.r), c.e96) << c.r;
-    EXPECT_EQ(format_e24(c.r), c.e24) << c.r;
+    EXPECT_EQ(format_e96(c.r).view(), c.e96) << c.r;
+    EXPECT_EQ(format_e24(c.r).view(), c.e24) << c.r;
   }
 }
 
@@ -104,15 +106,15 @@ TEST(Notation, DigitsAreCutNotRounded) {
       {2200000, "2.20M", "2.2M"}, {12.4F, "12.4", "12"},
   };
   for (const NotationCase& c : cases) {
-    EXPECT_EQ(format_e96(c.r), c.e96) << c.r;
-    EXPECT_EQ(format_e24(c.r), c.e24) << c.r;
+    EXPECT_EQ(format_e96(c.r).view(), c.e96) << c.r;
+    EXPECT_EQ(format_e24(c.r).view(), c.e24) << c.r;
   }
 }
 
 TEST(Notation, ValuesBeyondTheLastBandGiveError) {
-  EXPECT_EQ(format_e96(1e9F), "error");
-  EXPECT_EQ(format_e24(1e9F), "error");
-  EXPECT_EQ(format_e96(999000000), "999M");
+  EXPECT_EQ(format_e96(1e9F).view(), "error");
+  EXPECT_EQ(format_e24(1e9F).view(), "error");
+  EXPECT_EQ(format_e96(999000000).view(), "999M");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "dialogue/line_editor.h"
+#include "console/line_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "console/utf8.h"
 #include "support/screen_model.h"
 #include "support/visible.h"
 
-namespace dialogue {
+namespace console {
 namespace {
 
 constexpr std::string_view prompt = "Desired value: ";
@@ -405,4 +406,4 @@ TEST(LineEditorRender, LongLinesScrollSideways) {
 }
 
 }  // namespace
-}  // namespace dialogue
+}  // namespace console

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace dialogue {
+namespace console {
 
 enum class WriteResult {
   written,
@@ -21,4 +21,4 @@ WriteResult write_all(int fd, std::string_view bytes);
 // read; 0 at the end of input and on any error (a closed descriptor, a directory, EIO).
 std::size_t read_some(int fd, std::span<char> buffer);
 
-}  // namespace dialogue
+}  // namespace console

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dialogue {
+namespace console {
 
 // Where the editing is drawn: standard output when that is the terminal, otherwise the
 // terminal behind standard input itself.
@@ -27,9 +27,10 @@ struct TypedLine {
   LineEnding ending = LineEnding::end_of_input;
 };
 
-// Draws prompt, reads and edits one line, and leaves the cursor after the finished row (no line
-// end written). The terminal must be in raw mode. Keys typed beyond the end of the line are
-// kept for the next call; lines entered earlier come back with Up and Down.
-TypedLine read_terminal_line(std::string_view prompt, const Screen& screen);
+// Draws prompt, reads and edits one line from the keys on keyboard_fd, and leaves the cursor
+// after the finished row (no line end written). The terminal must be in raw mode. Keys typed
+// beyond the end of the line are kept for the next call; lines entered earlier come back with
+// Up and Down.
+TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen);
 
-}  // namespace dialogue
+}  // namespace console

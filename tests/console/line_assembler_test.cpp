@@ -1,11 +1,11 @@
-#include "dialogue/line_assembler.h"
+#include "console/line_assembler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 // Feeds the input in chunks of the given size and collects every line, the last one included
@@ -98,4 +98,4 @@ TEST(LineAssembler, TakesOnlyUpToTheEndOfTheFirstLine) {
 }
 
 }  // namespace
-}  // namespace dialogue
+}  // namespace console

@@ -1,15 +1,13 @@
-#include "dialogue/terminal_reader.h"
-
-#include <unistd.h>
+#include "console/terminal_reader.h"
 
 #include <array>
 #include <cstddef>
 #include <vector>
 
-#include "dialogue/line_editor.h"
-#include "dialogue/terminal.h"
+#include "console/line_editor.h"
+#include "console/terminal.h"
 
-namespace dialogue {
+namespace console {
 namespace {
 
 // A paste arrives in chunks of about this size; the screen is drawn once per chunk.
@@ -53,7 +51,7 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
 
 }  // namespace
 
-TypedLine read_terminal_line(std::string_view prompt, const Screen& screen) {
+TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen) {
   Keyboard& kb = keyboard();
   kb.editor.start_line(prompt);
   set_line_in_progress(screen.fd);
@@ -62,7 +60,7 @@ TypedLine read_terminal_line(std::string_view prompt, const Screen& screen) {
     screen.write(kb.editor.render(screen_width(screen.fd)));
     if (kb.begin == kb.end) {
       screen.flush();
-      const TerminalInput input = wait_for_keys(STDIN_FILENO, kb.bytes);
+      const TerminalInput input = wait_for_keys(keyboard_fd, kb.bytes);
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
         break;
@@ -97,4 +95,4 @@ TypedLine read_terminal_line(std::string_view prompt, const Screen& screen) {
   return typed;
 }
 
-}  // namespace dialogue
+}  // namespace console

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <span>
 
-namespace dialogue {
+namespace console {
 
 // Switches the terminal on fd to raw mode, remembering its settings, and installs the signal
 // handlers. Returns false (and changes nothing) when fd is not a terminal.
@@ -54,4 +54,4 @@ void suspend_process();
 // Restores the terminal and ends the process by signal, so the parent sees how it ended.
 [[noreturn]] void end_by_signal(int signal);
 
-}  // namespace dialogue
+}  // namespace console

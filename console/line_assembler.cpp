@@ -1,9 +1,9 @@
-#include "dialogue/line_assembler.h"
+#include "console/line_assembler.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 constexpr std::size_t tab_width = 8;
@@ -79,4 +79,4 @@ void LineAssembler::start_next_line() {
   line_.clear();
 }
 
-}  // namespace dialogue
+}  // namespace console

@@ -1,11 +1,11 @@
-#include "dialogue/system_io.h"
+#include "console/system_io.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 // A descriptor inherited in non-blocking mode says "try again" when a pipe is empty or full.
@@ -52,4 +52,4 @@ std::size_t read_some(int fd, std::span<char> buffer) {
   }
 }
 
-}  // namespace dialogue
+}  // namespace console

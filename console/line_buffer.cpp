@@ -1,11 +1,12 @@
-#include "dialogue/line_buffer.h"
+#include "console/line_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 constexpr std::size_t first_capacity = 256;
@@ -13,6 +14,21 @@ constexpr std::size_t first_capacity = 256;
 constexpr std::size_t kept_capacity = std::size_t{1} << 20;
 
 }  // namespace
+
+LineBuffer::LineBuffer(LineBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+LineBuffer& LineBuffer::operator=(LineBuffer&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
 
 LineBuffer::~LineBuffer() {
   std::free(data_);
@@ -61,4 +77,4 @@ void LineBuffer::clear() {
   }
 }
 
-}  // namespace dialogue
+}  // namespace console

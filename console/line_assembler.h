@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "dialogue/line_buffer.h"
+#include "console/line_buffer.h"
 
-namespace dialogue {
+namespace console {
 
 class LineAssembler {
  public:
@@ -31,16 +31,10 @@ class LineAssembler {
   // Forgets the line and starts the next one.
   void start_next_line();
 
-  // Forgets everything taken so far, as at the start of a new input.
-  void reset() {
-    start_next_line();
-    skip_line_feed_ = false;
-  }
-
  private:
   LineBuffer line_;
   bool line_ended_ = false;
   bool skip_line_feed_ = false;
 };
 
-}  // namespace dialogue
+}  // namespace console

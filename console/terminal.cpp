@@ -1,4 +1,4 @@
-#include "dialogue/terminal.h"
+#include "console/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 constexpr std::size_t default_width = 80;
@@ -330,4 +330,4 @@ void end_by_signal(int signal) {
   _exit(128 + signal);  // not reached unless the signal cannot end the process
 }
 
-}  // namespace dialogue
+}  // namespace console

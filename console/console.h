@@ -8,10 +8,20 @@
 #include <span>
 #include <string_view>
 
-namespace dialogue {
+namespace console {
 
-// Prepares standard input and output; call once before anything else here.
-void open_console();
+// The descriptors a dialogue reads and writes: standard input and output, or any others, such
+// as a test's memory files.
+struct Streams {
+  int input = -1;
+  int output = -1;
+};
+
+[[nodiscard]] Streams standard_streams();
+
+// Prepares the two descriptors and forgets everything an earlier console read or wrote; call
+// once before anything else here.
+void open_console(Streams streams);
 
 // Flushes what is pending and leaves the terminal as open_console found it.
 void close_console();
@@ -27,4 +37,4 @@ void write_line(std::string_view text);
 // console, whose bytes the caller may change in place, until the next call.
 std::span<char> read_line(std::string_view prompt);
 
-}  // namespace dialogue
+}  // namespace console

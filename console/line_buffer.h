@@ -7,13 +7,16 @@
 #include <span>
 #include <string_view>
 
-namespace dialogue {
+namespace console {
 
 class LineBuffer {
  public:
   LineBuffer() = default;
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
+  // Moving hands the bytes over; the source is left empty.
+  LineBuffer(LineBuffer&& other) noexcept;
+  LineBuffer& operator=(LineBuffer&& other) noexcept;
   ~LineBuffer();
 
   // Both throw std::bad_alloc when memory runs out, as a growing std::string would.
@@ -35,4 +38,4 @@ class LineBuffer {
   std::size_t capacity_ = 0;
 };
 
-}  // namespace dialogue
+}  // namespace console

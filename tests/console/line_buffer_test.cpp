@@ -1,10 +1,10 @@
-#include "dialogue/line_buffer.h"
+#include "console/line_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace dialogue {
+namespace console {
 namespace {
 
 TEST(LineBuffer, KeepsEveryByteInOrderWhileItGrows) {
@@ -44,4 +44,4 @@ TEST(LineBuffer, BytesMayBeChangedInPlace) {
 }
 
 }  // namespace
-}  // namespace dialogue
+}  // namespace console

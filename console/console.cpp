@@ -1,0 +1,192 @@
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstddef>
+#include <string>
+
+#include "console/line_assembler.h"
+#include "console/system_io.h"
+#include "console/terminal.h"
+#include "console/terminal_reader.h"
+
+namespace console {
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+// Large enough that a batch moves in few system calls (a pipe holds 64 KiB), small enough to
+// stay in cache.
+constexpr std::size_t output_capacity = 1 << 16;
+constexpr std::size_t input_chunk_size = 1 << 16;
+
+// Everything one dialogue changes, reset as a whole when a console is opened.
+struct Session {
+  Streams streams;
+  std::size_t output_size = 0;
+  bool reader_gone = false;  // the output is a pipe whose reader has exited
+  bool input_is_terminal = false;
+  bool output_is_terminal = false;
+  bool raw_mode = false;
+  std::size_t input_begin = 0;
+  std::size_t input_end = 0;
+  bool input_ended = false;
+  LineAssembler assembler;
+  std::string terminal_line;
+};
+
+// The buffers stay out of the session and have no initialiser: the one Console is static and
+// so starts zeroed, and clearing 128 KiB again would touch every page of them before the first
+// prompt. Their old bytes are never read before they are written again.
+struct Console {
+  std::array<char, output_capacity> output;
+  std::array<char, input_chunk_size> input;
+  Session session;
+};
+
+Console state;  // one dialogue at a time
+
+void write_out(std::string_view bytes) {
+  if (!state.session.reader_gone &&
+      write_all(state.session.streams.output, bytes) == WriteResult::reader_gone) {
+    state.session.reader_gone = true;
+  }
+}
+
+void flush_output() {
+  if (state.session.output_size == 0) {
+    return;
+  }
+  write_out(std::string_view(state.output.data(), state.session.output_size));
+  state.session.output_size = 0;
+}
+
+// Next chunk of standard input into the buffer; false at its end.
+bool fill_input() {
+  if (state.session.input_ended) {
+    return false;
+  }
+  flush_output();  // everything written so far is visible before the tool waits
+  const std::size_t got = read_some(state.session.streams.input, state.input);
+  state.session.input_begin = 0;
+  state.session.input_end = got;
+  state.session.input_ended = got == 0;
+  return got != 0;
+}
+
+// The echo goes out as the line is assembled, so a line as long as the input is held once, in
+// the assembler, and never copied whole.
+std::span<char> read_piped_line() {
+  state.session.assembler.start_next_line();
+  for (;;) {
+    if (state.session.input_begin == state.session.input_end && !fill_input()) {
+      break;  // a last line without a line end still counts
+    }
+    const std::string_view available(state.input.data() + state.session.input_begin,
+                                     state.session.input_end - state.session.input_begin);
+    const std::size_t stored_before = state.session.assembler.line().size();
+    state.session.input_begin += state.session.assembler.take(available);
+    write_text(state.session.assembler.line().substr(stored_before));
+    if (state.session.assembler.has_line()) {
+      break;
+    }
+  }
+  return state.session.assembler.line_bytes();
+}
+
+// ---- terminal ----
+
+void write_to_keyboard_terminal(std::string_view bytes) {
+  write_all(state.session.streams.input,
+            bytes);  // the drawing is a courtesy: a failure loses nothing
+}
+
+// The editing is drawn on the terminal; when standard output goes elsewhere, that output gets
+// just the prompt, the finished line and CR LF, as if the line had been piped in.
+std::string read_typed_line(std::string_view prompt) {
+  const Screen screen =
+      state.session.output_is_terminal
+          ? Screen{state.session.streams.output, write_text, flush_output}
+          : Screen{state.session.streams.input, write_to_keyboard_terminal, flush_output};
+  if (!state.session.output_is_terminal) {
+    write_text(prompt);
+  }
+  const TypedLine typed = read_terminal_line(state.session.streams.input, prompt, screen);
+  if (!state.session.output_is_terminal) {
+    write_text(typed.text);
+    screen.write(line_end);
+  }
+  write_text(line_end);
+  if (typed.ending == LineEnding::interrupted) {
+    flush_output();
+    end_by_signal(SIGINT);
+  }
+  return typed.text;
+}
+
+}  // namespace
+
+Streams standard_streams() {
+  return {STDIN_FILENO, STDOUT_FILENO};
+}
+
+void open_console(Streams streams) {
+  state.session = Session{};
+  state.session.streams = streams;
+  // A closed pipe must show up as a failed write, not kill the process.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
+  state.session.input_is_terminal = ::isatty(streams.input) == 1;
+  state.session.output_is_terminal = ::isatty(streams.output) == 1;
+}
+
+void close_console() {
+  flush_output();
+  if (state.session.raw_mode) {
+    leave_raw_mode();
+    state.session.raw_mode = false;
+  }
+}
+
+// Output waits in the buffer until it is full, the tool is about to wait for input, or the
+// console is closed: one write for each burst.
+void write_text(std::string_view text) {
+  if (text.size() > output_capacity - state.session.output_size) {
+    flush_output();
+    if (text.size() >= output_capacity) {
+      write_out(text);  // a long echo goes straight out
+      return;
+    }
+  }
+  std::copy(text.begin(), text.end(),
+            state.output.begin() + static_cast<std::ptrdiff_t>(state.session.output_size));
+  state.session.output_size += text.size();
+}
+
+void write_line(std::string_view text) {
+  write_text(text);
+  write_text(line_end);
+}
+
+std::span<char> read_line(std::string_view prompt) {
+  if (state.session.reader_gone && !state.session.input_is_terminal) {
+    return {};  // nobody reads the transcript: end as at the end of the input
+  }
+  if (state.session.input_is_terminal && !state.session.raw_mode) {
+    flush_output();  // the banner goes out under the settings it was written for
+    state.session.raw_mode = enter_raw_mode(state.session.streams.input);
+    state.session.input_is_terminal =
+        state.session.raw_mode;  // a terminal that refuses is read as a pipe
+  }
+  if (state.session.input_is_terminal) {
+    state.session.terminal_line = read_typed_line(prompt);
+    return state.session.terminal_line;
+  }
+  write_text(prompt);
+  const std::span<char> line = read_piped_line();  // echoed as it was assembled
+  write_text(line_end);
+  return line;
+}
+
+}  // namespace console

@@ -1,0 +1,365 @@
+#include "series/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "series/fixed_text.h"
+
+namespace series {
+namespace {
+
+// ---- the long way: exact binary to decimal, then "% .7g" ----
+
+constexpr int significant_digits = 7;  // the precision of "% .7g"
+constexpr int binary32_fraction_bits = 23;
+constexpr int binary32_exponent_bias = 127;
+constexpr std::uint32_t binary32_exponent_all_ones = 0xFF;
+
+// A whole number in base 10^9, least significant limb first. The largest exact value needed is
+// that of the smallest subnormal scaled to a whole number, m * 5^149 < 10^112: 13 limbs.
+constexpr std::uint32_t limb_base = 1'000'000'000;
+constexpr int limb_digits = 9;
+constexpr std::size_t max_limbs = 14;
+
+struct BigDecimal {
+  std::array<std::uint32_t, max_limbs> limbs{};
+  std::size_t count = 1;
+
+  void multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs.at(i)} * factor + carry;
+      limbs.at(i) = static_cast<std::uint32_t>(product % limb_base);
+      carry = product / limb_base;
+    }
+    while (carry != 0) {
+      limbs.at(count++) = static_cast<std::uint32_t>(carry % limb_base);
+      carry /= limb_base;
+    }
+  }
+};
+
+// Decimal digits of a whole number, without leading zeros ("0" for zero).
+// 14 limbs of 9 digits: at most 126 digits.
+struct DigitString {
+  std::array<char, max_limbs * limb_digits> digits{};
+  std::size_t length = 0;
+};
+
+DigitString digits_of(const BigDecimal& number) {
+  DigitString out;
+  std::array<char, limb_digits> limb_text{};
+  for (std::size_t i = number.count; i-- > 0;) {
+    std::uint32_t limb = number.limbs.at(i);
+    for (std::size_t d = limb_digits; d-- > 0;) {
+      limb_text.at(d) = static_cast<char>('0' + limb % 10);
+      limb /= 10;
+    }
+    std::size_t start = 0;
+    if (i == number.count - 1) {  // the top limb carries no leading zeros
+      while (start + 1 < limb_digits && limb_text.at(start) == '0') {
+        ++start;
+      }
+    }
+    for (std::size_t d = start; d < limb_digits; ++d) {
+      out.digits.at(out.length++) = limb_text.at(d);
+    }
+  }
+  return out;
+}
+
+// The exact value of a finite, non-zero |x| as digits times 10^-fraction_digits.
+struct ExactDecimal {
+  DigitString digits;
+  int fraction_digits = 0;
+};
+
+ExactDecimal exact_decimal(std::uint32_t magnitude_bits) {
+  const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
+  std::uint32_t significand = magnitude_bits & ((1U << binary32_fraction_bits) - 1);
+  // x = significand * 2^exponent
+  int exponent = 1 - binary32_exponent_bias - binary32_fraction_bits;
+  if (biased_exponent != 0) {
+    significand |= 1U << binary32_fraction_bits;
+    exponent = static_cast<int>(biased_exponent) - binary32_exponent_bias - binary32_fraction_bits;
+  }
+
+  BigDecimal number;
+  number.limbs.at(0) = significand % limb_base;
+  number.limbs.at(1) = significand / limb_base;
+  number.count = number.limbs.at(1) != 0 ? 2 : 1;
+
+  ExactDecimal exact;
+  if (exponent >= 0) {
+    constexpr int max_shift = 30;  // 2^30 * (10^9 - 1) + carry fits in 64 bits
+    for (int left = exponent; left > 0; left -= max_shift) {
+      const int shift = left < max_shift ? left : max_shift;
+      number.multiply(1U << static_cast<unsigned>(shift));
+    }
+  } else {
+    // m * 2^-k = m * 5^k / 10^k
+    constexpr int max_power_of_five = 13;  // 5^13 < 2^32
+    for (int left = -exponent; left > 0; left -= max_power_of_five) {
+      const int power = left < max_power_of_five ? left : max_power_of_five;
+      std::uint32_t factor = 1;
+      for (int i = 0; i < power; ++i) {
+        factor *= 5;
+      }
+      number.multiply(factor);
+    }
+    exact.fraction_digits = -exponent;
+  }
+  exact.digits = digits_of(number);
+  return exact;
+}
+
+// Seven significant digits and the power of ten of the first one.
+struct RoundedDecimal {
+  std::array<char, significant_digits> digits{};
+  int exponent = 0;
+};
+
+RoundedDecimal round_to_significant(const ExactDecimal& exact) {
+  const std::span<const char> all(exact.digits.digits.data(), exact.digits.length);
+  RoundedDecimal rounded;
+  rounded.exponent = static_cast<int>(all.size()) - 1 - exact.fraction_digits;
+  for (std::size_t i = 0; i < rounded.digits.size(); ++i) {
+    rounded.digits.at(i) = i < all.size() ? all[i] : '0';
+  }
+  if (all.size() <= rounded.digits.size()) {
+    return rounded;
+  }
+
+  const char first_dropped = all[rounded.digits.size()];
+  bool rest_is_zero = true;
+  for (std::size_t i = rounded.digits.size() + 1; i < all.size(); ++i) {
+    rest_is_zero = rest_is_zero && all[i] == '0';
+  }
+  const bool last_kept_is_odd = ((rounded.digits.back() - '0') % 2) != 0;
+  const bool round_up =
+      first_dropped > '5' || (first_dropped == '5' && (!rest_is_zero || last_kept_is_odd));
+  if (!round_up) {
+    return rounded;
+  }
+  for (std::size_t i = rounded.digits.size(); i-- > 0;) {
+    if (rounded.digits.at(i) != '9') {
+      ++rounded.digits.at(i);
+      return rounded;
+    }
+    rounded.digits.at(i) = '0';
+  }
+  // 9999999 carried over into 10000000: one more digit before the point.
+  rounded.digits.front() = '1';
+  ++rounded.exponent;
+  return rounded;
+}
+
+// ---- the short way for the fixed range ----
+//
+// For a number whose seven-digit rounding has its first digit at 10^X with -4 <= X <= 6, the
+// rounded digits are the whole number nearest m * 10^(6 - X) / 2^s, where x = m * 2^-s. With
+// m < 2^24 and 10^10 < 2^34 the product fits in 64 bits, so one multiplication and one shift
+// give the digits exactly; the carry into an eighth digit or a shortfall to six is caught by
+// trying the next exponent. Everything else takes the exact long way above.
+
+constexpr int lowest_fixed_exponent = -4;
+constexpr int highest_fixed_exponent = 6;
+constexpr int longest_fixed_shift = 63;
+// Up to 10^11: m * 10^11 < 2^24 * 10^11 < 2^64.
+constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+    1,         10,         100,         1'000,         10'000,         100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
+constexpr std::uint64_t smallest_eight_digits = 10'000'000;
+
+// floor(log10(2^e)). For x in [2^e, 2^(e+1)) the power of ten of the first rounded digit is
+// this or one more: x >= 2^e, and x < 2^(e+1) < 10^(floor(log10(2^e)) + 2) by far more than a
+// rounding carry.
+int estimated_exponent(int binary_exponent) {
+  constexpr int log10_of_2_times_2_to_20 = 315'653;  // floor(log10(2) * 2^20)
+  return (binary_exponent * log10_of_2_times_2_to_20) >> 20;
+}
+
+// m / 2^shift rounded to a whole number, ties to even, without a branch on the digits (which
+// way it goes is as good as random). Requires shift <= 63.
+std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
+  if (shift == 0) {
+    return m;
+  }
+  const auto bits = static_cast<unsigned>(shift);
+  const std::uint64_t whole = m >> bits;
+  const std::uint64_t rest = m & ((std::uint64_t{1} << bits) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (bits - 1);
+  const std::uint64_t up =
+      static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole);
+  return whole + (up & 1);
+}
+
+// The seven rounded digits as a whole number, 10^6 <= digits < 10^7, and the power of ten of
+// the first one.
+struct SevenDigits {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
+// False when x needs the long way: subnormal, too small or too large for the fixed form.
+bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
+  const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
+  if (biased_exponent == 0) {
+    return false;
+  }
+  const std::uint64_t significand =
+      (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) | (1U << binary32_fraction_bits);
+  const int shift =
+      binary32_exponent_bias + binary32_fraction_bits - static_cast<int>(biased_exponent);
+  if (shift < 0 || shift > longest_fixed_shift) {
+    return false;  // at least 2^24, or far below 10^-4
+  }
+  // The first digit stands at 10^estimate or 10^(estimate + 1): both roundings are formed side
+  // by side, and the first has eight digits exactly when the second is the one.
+  const int estimate = estimated_exponent(binary32_fraction_bits - shift);
+  if (estimate < lowest_fixed_exponent - 1 || estimate > highest_fixed_exponent) {
+    return false;
+  }
+  const auto power = static_cast<std::size_t>(highest_fixed_exponent - estimate);  // 0 to 11
+  const std::uint64_t at_estimate =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power), shift);
+  const std::uint64_t one_higher =
+      shifted_to_nearest_even(significand * powers_of_ten.at(power == 0 ? 0 : power - 1), shift);
+  const bool carried = at_estimate >= smallest_eight_digits;
+  const int exponent = estimate + (carried ? 1 : 0);
+  if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {
+    return false;
+  }
+  rounded = {carried ? one_higher : at_estimate, exponent};
+  return true;
+}
+
+// The eight decimal digits of n < 10^8 as ASCII bytes of a little-endian word, the first digit
+// in the lowest byte. The divisions by 10^4, 100 and 10 run side by side in lanes of the word:
+// (v * 10486) >> 20 is v / 100 for v < 10^4, and (v * 103) >> 10 is v / 10 for v < 100.
+std::uint64_t eight_digit_bytes(std::uint32_t n) {
+  const std::uint64_t fours = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
+  const std::uint64_t hundreds_of = ((fours * 10'486) >> 20) & 0x0000'007F'0000'007FU;
+  const std::uint64_t twos = ((fours - 100 * hundreds_of) << 16) + hundreds_of;
+  std::uint64_t ones = ((twos * 103) >> 10) & 0x000F'000F'000F'000FU;
+  ones += (twos - 10 * ones) << 8;
+  return ones | 0x3030'3030'3030'3030U;
+}
+
+// The low count bytes of a word (count <= 7).
+constexpr std::uint64_t low_bytes(std::uint64_t word, std::size_t count) {
+  return word & ((std::uint64_t{1} << (8 * count)) - 1);
+}
+
+// The fixed form of seven rounded digits: trailing zeros after the point and a final point
+// dropped, as in append_fixed below, but put together from whole words.
+ShortText fixed_text_of(SevenDigits rounded) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  // Seven digits in bytes 0..6; the eighth, the 0 in front, shifted out.
+  const std::uint64_t seven = eight_digit_bytes(static_cast<std::uint32_t>(rounded.digits)) >> 8;
+  // The digits up to the last that is not 0 (the first digit never is).
+  constexpr std::uint64_t zero_digits = 0x0030'3030'3030'3030;
+  const auto kept = static_cast<std::size_t>(63 - std::countl_zero(seven ^ zero_digits)) / 8 + 1;
+  constexpr std::uint64_t point = '.';
+
+  if (rounded.exponent < 0) {
+    // "0.", then -exponent - 1 zeros (at most 3), then the digits: up to 12 bytes in two words.
+    constexpr std::uint64_t zero_point_zeros = 0x30'3030'2E30;          // "0.000"
+    const auto start = static_cast<std::size_t>(1 - rounded.exponent);  // 2 to 5
+    const std::uint64_t first = low_bytes(zero_point_zeros, start) | (seven << (8 * start));
+    const std::uint64_t second = seven >> (8 * (8 - start));
+    return ShortText::from_words(first, second, start + kept);
+  }
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;  // 1 to 7
+  if (kept <= integer_digits) {
+    return ShortText::from_words(low_bytes(seven, integer_digits), 0, integer_digits);
+  }
+  // The point after the integer digits, the rest one byte up: at most 8 bytes.
+  const std::uint64_t word = low_bytes(seven, integer_digits) | (point << (8 * integer_digits)) |
+                             ((seven >> (8 * integer_digits)) << (8 * (integer_digits + 1)));
+  return ShortText::from_words(word, 0, kept + 1);
+}
+
+// The significant digits without their trailing zeros (at least one digit).
+std::string_view trimmed_digits(const RoundedDecimal& rounded) {
+  std::string_view digits(rounded.digits.data(), rounded.digits.size());
+  const std::size_t last = digits.find_last_not_of('0');
+  return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
+}
+
+void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
+  const std::string_view digits = trimmed_digits(rounded);
+  if (rounded.exponent < 0) {
+    out.append("0.");
+    out.append(static_cast<std::size_t>(-rounded.exponent - 1), '0');
+    out.append(digits);
+    return;
+  }
+  const auto integer_digits = static_cast<std::size_t>(rounded.exponent) + 1;
+  if (digits.size() <= integer_digits) {
+    out.append(digits);
+    out.append(integer_digits - digits.size(), '0');
+    return;
+  }
+  out.append(digits.substr(0, integer_digits));
+  out.push_back('.');
+  out.append(digits.substr(integer_digits));
+}
+
+void append_exponential(ShortText& out, const RoundedDecimal& rounded) {
+  const std::string_view digits = trimmed_digits(rounded);
+  out.push_back(digits.front());
+  if (digits.size() > 1) {
+    out.push_back('.');
+    out.append(digits.substr(1));
+  }
+  out.append(rounded.exponent < 0 ? "e-" : "e+");
+  // Binary32 exponents stay within two decimal digits: 10^-45 to 10^38.
+  const int magnitude = rounded.exponent < 0 ? -rounded.exponent : rounded.exponent;
+  out.push_back(static_cast<char>('0' + magnitude / 10));
+  out.push_back(static_cast<char>('0' + magnitude % 10));
+}
+
+}  // namespace
+
+ShortText unsigned_number_text(float x) {
+  const std::uint32_t magnitude_bits = std::bit_cast<std::uint32_t>(x) & 0x7FFF'FFFFU;
+  ShortText out;
+  if (magnitude_bits == 0) {
+    out.push_back('0');
+    return out;
+  }
+  if ((magnitude_bits >> binary32_fraction_bits) == binary32_exponent_all_ones) {
+    const bool is_nan = (magnitude_bits & ((1U << binary32_fraction_bits) - 1)) != 0;
+    out.append(is_nan ? "nan" : "inf");
+    return out;
+  }
+  SevenDigits seven;
+  if (fixed_range_digits(magnitude_bits, seven)) {
+    return fixed_text_of(seven);
+  }
+  const RoundedDecimal rounded = round_to_significant(exact_decimal(magnitude_bits));
+  if (rounded.exponent < -4 || rounded.exponent >= significant_digits) {
+    append_exponential(out, rounded);
+  } else {
+    append_fixed(out, rounded);
+  }
+  return out;
+}
+
+ShortText number_text(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0 && (bits & 0x7FFF'FFFFU) != 0;
+  ShortText out;
+  out.push_back(negative ? '-' : ' ');
+  out.append(unsigned_number_text(x));
+  return out;
+}
+
+}  // namespace series
