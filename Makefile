@@ -1,4 +1,10 @@
-# Front door. Plain `make` builds the optimized program at build/tavrimel.
+# Front door: the one place that runs the CMake presets (CMakePresets.json). Plain `make` builds
+# the optimized program and its tests; sweeps and benchmarks build when their own targets run.
+#
+#   make [PRESET=release] [build|test|run]   one preset: configure, build, test, run
+#   make check                               test, then the same tests on the software arithmetic
+#   make sweep | bench | fuzz | soak | static-analysis
+#                                            the long checks, each building what it needs
 PRESET ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -6,24 +12,74 @@ DESTDIR ?=
 CLANG_FORMAT ?= clang-format
 # Extra configure options, e.g. CMAKE_FLAGS=-DTAVRIMEL_BUILD_TESTS=OFF to build without GoogleTest.
 CMAKE_FLAGS ?=
+# Seconds per fuzz target for `make fuzz`.
+FUZZ_SECONDS ?= 60
+# Arguments for the micro-benchmarks and for bench/end_to_end.py in `make bench`.
+MICRO_BENCH_ARGS ?=
+BENCH_ARGS ?=
 BUILD_DIR = build/$(PRESET)
 
-.PHONY: all build run test test-soft sweep bench install package format format-check clean
+.PHONY: all configure build run test check sweep bench fuzz static-analysis soak install package \
+        format format-check clean
 
 all: build
 
-build:
+configure:
 	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+
+# The release build also gives build/tavrimel and compile_commands.json (for editors and the
+# clang tools); other presets leave both alone.
+build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
-	ln -sfn $(PRESET)/app/tavrimel build/tavrimel
+ifeq ($(PRESET),release)
+	ln -sfn release/app/tavrimel build/tavrimel
 	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
+endif
 
 run: build
-	./build/tavrimel
+	./$(BUILD_DIR)/app/tavrimel
 
-# The fast tests, on the chosen build and on the software arithmetic form.
-test: build test-soft
+# The preset's own test selection: the fast suite (release, debug, asan, soft-extended, aarch64),
+# or the end-to-end tests under valgrind (valgrind).
+test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# What a change must pass before it lands: the fast suite on the chosen build and on the software
+# arithmetic form.
+check: test
+	$(MAKE) --no-print-directory PRESET=soft-extended test
+
+# The exhaustive comparisons of the hardware and software forms (minutes, all cores), on the
+# release build.
+sweep:
+	cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset release -j $(JOBS) --target bracket_sweep scaling_sweep \
+	  number_text_sweep
+	ctest --preset sweep
+
+# Micro-benchmarks, then the end-to-end figures (batch against cat, memory, start-up, a 1 GiB
+# line, callgrind instructions per entry).
+bench: build
+	cmake --build --preset $(PRESET) -j $(JOBS) --target micro_benchmarks startup_reference \
+	  startup_reference_static
+	$(BUILD_DIR)/bench/micro_benchmarks $(MICRO_BENCH_ARGS)
+	python3 bench/end_to_end.py --program $(BUILD_DIR)/app/tavrimel \
+	  --reference $(BUILD_DIR)/bench/startup_reference \
+	  --static-reference $(BUILD_DIR)/bench/startup_reference_static $(BENCH_ARGS)
+
+# Each libFuzzer target for FUZZ_SECONDS, built by the fuzz preset (clang).
+fuzz:
+	$(MAKE) --no-print-directory PRESET=fuzz build
+	fuzz/run.sh $(FUZZ_SECONDS)
+
+# clang-tidy and cppcheck over every translation unit of the release build.
+static-analysis:
+	cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	JOBS=$(JOBS) scripts/static_analysis.sh
+
+# Ten million piped entries: peak memory must stay flat.
+soak: build
+	scripts/soak.sh $(BUILD_DIR)/app/tavrimel
 
 # make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install.
 install: build
@@ -44,27 +100,6 @@ format:
 format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES) && \
 	  echo "format-check: $(words $(CXX_SOURCES)) files clean"
-
-test-soft:
-	cmake --preset soft-extended >/dev/null
-	cmake --build --preset soft-extended -j $(JOBS)
-	ctest --preset soft-extended -j $(JOBS)
-
-# The exhaustive comparisons of the hardware and software forms (minutes, all cores).
-sweep:
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
-	ctest --preset sweep
-
-# Micro-benchmarks, then the end-to-end figures (batch against cat, memory, start-up, a 1 GiB
-# line, callgrind instructions per entry). BENCH_ARGS go to bench/end_to_end.py.
-bench: build
-	cmake --build --preset $(PRESET) -j $(JOBS) --target micro_benchmarks startup_reference \
-	  startup_reference_static
-	build/$(PRESET)/bench/micro_benchmarks
-	python3 bench/end_to_end.py --program build/tavrimel \
-	  --reference build/$(PRESET)/bench/startup_reference \
-	  --static-reference build/$(PRESET)/bench/startup_reference_static $(BENCH_ARGS)
 
 clean:
 	rm -rf build compile_commands.json
