@@ -92,9 +92,9 @@ BENCHMARK(deviation_text);
 // both result lines (rejections write no result lines).
 void whole_entry(benchmark::State& state) {
   std::size_t i = 0;
-  std::string typed;  // the console's line, which normalising changes in place
   for (auto _ : state) {
-    typed = entries.at(i++ % entries.size());
+    // The console's line, which normalising changes in place; short enough for no allocation.
+    std::string typed(entries.at(i++ % entries.size()));
     const std::string_view entry = dialogue::normalise_entry(typed);
     const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
     if (outcome.kind != dialogue::ParseKind::accepted) {
