@@ -36,8 +36,9 @@ TEST(SeriesLineText, FullLinesForTypedEntries) {
     const bool is_e96 = c.line.substr(8, 3) == "E96";
     const series::Bracket bracket =
         series::find_bracket(tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
-    const std::string_view line =
-        series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket).view();
+    // The view lasts as long as the text it looks into.
+    const LineText text = series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket);
+    const std::string_view line = text.view();
     EXPECT_EQ(line, c.line) << c.entry;
     EXPECT_EQ(line.find('('), 27U) << c.entry;
   }
