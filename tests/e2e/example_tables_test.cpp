@@ -12,12 +12,18 @@
 #include "e2e/program_runner.h"
 #include "series/bracket.h"
 #include "series/bracket_cases.h"
+#include "support/transcript.h"
 
 namespace e2e {
 namespace {
 
 using dialogue::ParseKind;
 using series::Series;
+using support::banner;
+using support::echo;
+using support::not_understood;
+using support::out_of_range;
+using support::prompt;
 
 // What the program wrote after each typed entry, up to the next prompt.
 std::vector<std::string> answers_to(const std::vector<std::string>& entries) {
@@ -31,14 +37,14 @@ std::vector<std::string> answers_to(const std::vector<std::string>& entries) {
   std::vector<std::string> answers;
   std::size_t at = banner().size();
   for (const std::string& entry : entries) {
-    const std::string echoed = std::string(prompt) + entry + "\r\n";
+    const std::string echoed = echo(entry);
     EXPECT_EQ(run.output.substr(at, echoed.size()), echoed);
     at += echoed.size();
     const std::size_t next = run.output.find(prompt, at);
     answers.push_back(run.output.substr(at, next - at));
     at = next;
   }
-  EXPECT_EQ(run.output.substr(at), std::string(prompt) + "\r\n");
+  EXPECT_EQ(run.output.substr(at), echo(""));
   return answers;
 }
 
@@ -85,10 +91,10 @@ TEST(ExampleTables, EntryOutcomes) {
     ASSERT_EQ(expected.kind, c.kind) << c.entry;
     switch (c.kind) {
       case ParseKind::not_understood:
-        EXPECT_EQ(answers[i], "Don't understand that, try again\r\n") << c.entry;
+        EXPECT_EQ(answers[i], not_understood) << c.entry;
         break;
       case ParseKind::out_of_range:
-        EXPECT_EQ(answers[i], "Value must be from 0.1 to 100M\r\n") << c.entry;
+        EXPECT_EQ(answers[i], out_of_range) << c.entry;
         break;
       case ParseKind::accepted: {
         const float v = c.desired_value;
@@ -108,7 +114,7 @@ TEST(ExampleTables, EntryOutcomes) {
     }
   }
   EXPECT_EQ(answers.at(entries.size() - 2), answers.at(1));  // 4.7m as 4.7M
-  EXPECT_EQ(answers.back(), "Value must be from 0.1 to 100M\r\n");
+  EXPECT_EQ(answers.back(), out_of_range);
 }
 
 TEST(ExampleTables, BracketsShowInTheirLines) {

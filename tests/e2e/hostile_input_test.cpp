@@ -7,32 +7,24 @@
 #include <vector>
 
 #include "e2e/program_runner.h"
+#include "support/transcript.h"
+#include "support/visible.h"
 
 namespace e2e {
 namespace {
 
-constexpr std::string_view not_understood = "Don't understand that, try again\r\n";
-constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
-constexpr std::string_view lines_4_7k =
-    "Closest E96 value = 4.75K  (-1.27%=4.64K,+1.06%=4.75K)\r\n"
-    "Closest E24 value = 4.7K   (exact match)\r\n";
+using support::banner;
+using support::echo;
+using support::lines_4_7k;
+using support::not_understood;
+using support::out_of_range;
+using support::transcript;
+using support::visible_transcript;
+
 constexpr std::size_t ten_megabytes = 10'000'000;
 constexpr std::size_t many_digits = 100'000;
 // Beyond 2^24 characters, where a count held in a float would stop telling lengths apart.
 constexpr std::size_t past_float_count_length = 17'000'000;
-
-std::string echo(std::string_view typed) {
-  return std::string(prompt) + std::string(typed) + "\r\n";
-}
-
-// Banner, the given turns, and the prompt answered by the end of the dialogue.
-std::string transcript(const std::vector<std::string>& turns) {
-  std::string text = banner();
-  for (const std::string& turn : turns) {
-    text += turn;
-  }
-  return text + echo("");
-}
 
 std::string repeated(std::string_view piece, std::size_t times) {
   std::string text;
@@ -114,47 +106,43 @@ std::vector<HostileCase> hostile_cases() {
   const std::string split_line = std::string(65535 - 4, ' ') + "4.7k";
   return {
       {"control bytes are dropped", joined({"4", dropped, ".7", dropped, "k\n"}),
-       transcript({echo("4.7k"), std::string(lines_4_7k)})},
+       transcript({echo("4.7k"), lines_4_7k})},
       {"a line of NULs is an empty line", std::string(5, '\0') + "\n4.7k\n", transcript({})},
       {"bytes 128 to 255 are kept and rejected", high + "\n",
-       transcript({echo(high), std::string(not_understood)})},
-      {"a high byte after a value", "4.7k\xff\n",
-       transcript({echo("4.7k\xff"), std::string(not_understood)})},
+       transcript({echo(high), not_understood})},
+      {"a high byte after a value", "4.7k\xff\n", transcript({echo("4.7k\xff"), not_understood})},
       {"a no-break space is no blank",
        "\xa0"
        "4.7k\n",
        transcript({echo("\xa0"
                         "4.7k"),
-                   std::string(not_understood)})},
+                   not_understood})},
       {"100000 digits before the point", digits_then_value + "\n",
-       transcript({echo(digits_then_value), std::string(lines_4_7k)})},
+       transcript({echo(digits_then_value), lines_4_7k})},
       {"100000 digits after the point", value_then_digits + "\n",
-       transcript({echo(value_then_digits), std::string(lines_4_7k)})},
+       transcript({echo(value_then_digits), lines_4_7k})},
       {"100000 nines after the point round up", just_below_value + "\n",
-       transcript({echo(just_below_value), std::string(lines_4_7k)})},
-      {"100000 nines are too large", huge + "\n",
-       transcript({echo(huge), std::string(out_of_range)})},
-      {"100000 digits to a tiny value", tiny + "M\n",
-       transcript({echo(tiny + "M"), std::string(out_of_range)})},
+       transcript({echo(just_below_value), lines_4_7k})},
+      {"100000 nines are too large", huge + "\n", transcript({echo(huge), out_of_range})},
+      {"100000 digits to a tiny value", tiny + "M\n", transcript({echo(tiny + "M"), out_of_range})},
       {"1 followed by 400 zeros", one_and_400_zeros + "\n",
-       transcript({echo(one_and_400_zeros), std::string(out_of_range)})},
+       transcript({echo(one_and_400_zeros), out_of_range})},
       {"10 MB of blanks around a value", wide_blanks + "4.7k" + wide_blanks + "\n",
-       transcript({echo(wide_blanks + "4.7k" + wide_blanks), std::string(lines_4_7k)})},
+       transcript({echo(wide_blanks + "4.7k" + wide_blanks), lines_4_7k})},
       {"a line of 10 MB of letters", wide_letters + "\n",
-       transcript({echo(wide_letters), std::string(not_understood)})},
+       transcript({echo(wide_letters), not_understood})},
       {"a line of 10 MB of digits", wide_digits + "\n",
-       transcript({echo(wide_digits), std::string(out_of_range)})},
+       transcript({echo(wide_digits), out_of_range})},
       {"17 million zeros before a value", past_float_count + "\n",
-       transcript({echo(past_float_count), std::string(lines_4_7k)})},
+       transcript({echo(past_float_count), lines_4_7k})},
       {"a line of Tabs only ends the dialogue", tabs + "\n4.7k\n",
        banner() + echo(std::string(8 * tabs.size(), ' '))},
-      {"a lone CR ends the input", "4.7k\r", transcript({echo("4.7k"), std::string(lines_4_7k)})},
+      {"a lone CR ends the input", "4.7k\r", transcript({echo("4.7k"), lines_4_7k})},
       {"a lone CR alone", "\r", transcript({})},
       {"nothing after the empty entry is read", after_the_end,
-       transcript({echo("4.7k"), std::string(lines_4_7k)})},
+       transcript({echo("4.7k"), lines_4_7k})},
       {"CR LF split between two reads of a file", split_line + "\r\n4.7k\n",
-       transcript(
-           {echo(split_line), std::string(lines_4_7k), echo("4.7k"), std::string(lines_4_7k)}),
+       transcript({echo(split_line), lines_4_7k, echo("4.7k"), lines_4_7k}),
        input_from(InputKind::file)},
       {"standard input closed", "", transcript({}), input_from(InputKind::closed)},
       {"standard input a directory", "", transcript({}), input_from(InputKind::directory)},
@@ -165,16 +153,6 @@ std::vector<HostileCase> hostile_cases() {
   };
 }
 
-// With "\r\n" shown, so that a line end out of place is visible in a failure message.
-std::string visible(std::string_view text) {
-  constexpr std::size_t shown = 400;
-  std::string out;
-  for (const char c : text.substr(0, shown)) {
-    out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
-  }
-  return text.size() > shown ? out + "... (" + std::to_string(text.size()) + " bytes)" : out;
-}
-
 TEST(HostileInput, ExactTranscriptsAndACleanExit) {
   for (const HostileCase& c : hostile_cases()) {
     SCOPED_TRACE(c.name);
@@ -183,8 +161,8 @@ TEST(HostileInput, ExactTranscriptsAndACleanExit) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(run.output == c.output) << "got:\n"
-                                        << visible(run.output) << "\nwant:\n"
-                                        << visible(c.output);
+                                        << visible_transcript(run.output) << "\nwant:\n"
+                                        << visible_transcript(c.output);
     if (c.input_use == InputUse::whole) {
       EXPECT_EQ(run.input_left, 0U);
     } else {

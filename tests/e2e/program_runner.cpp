@@ -111,13 +111,6 @@ std::array<int, 2> make_pipe() {
 
 }  // namespace
 
-std::string banner() {
-  return "===== Tavrimel =====\r\n"
-         "Finds the closest stock 1% and 5% resistor values.\r\n"
-         "Entry can include K or M suffix, output is standard\r\n"
-         "resistor notation. Enter an empty value to exit.\r\n";
-}
-
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
   // The wrapper (valgrind, say) comes first; a cross-built program then runs through its
   // emulator, named before it on the command line.

@@ -38,8 +38,4 @@ struct RunOptions {
 // program, split at blanks (for instance "valgrind --error-exitcode=99 --leak-check=full").
 ProgramRun run_program(std::string_view input, const RunOptions& options = {});
 
-// The banner and prompt as the program writes them.
-std::string banner();
-inline constexpr std::string_view prompt = "Desired value: ";
-
 }  // namespace e2e

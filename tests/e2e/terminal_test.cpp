@@ -8,6 +8,7 @@
 
 #include "e2e/program_runner.h"
 #include "e2e/pty_session.h"
+#include "support/transcript.h"
 #include "support/visible.h"
 
 namespace e2e {
@@ -21,12 +22,16 @@ const std::string home = "\x1b[H";
 const std::string end = "\x1b[F";
 const std::string delete_key = "\x1b[3~";
 
+using support::banner;
+using support::echo;
+using support::prompt;
+
 // What the program answers to one line, taken from a piped run: the text between the echo of
 // the line and the next prompt.
 std::string answer_to(std::string_view line) {
   const std::string input = std::string(line) + "\n";
   const ProgramRun run = run_program(input);
-  const std::string echoed = banner() + std::string(prompt) + std::string(line) + "\r\n";
+  const std::string echoed = banner() + echo(line);
   const std::size_t next_prompt = run.output.find(prompt, echoed.size());
   return run.output.substr(echoed.size(), next_prompt - echoed.size());
 }
@@ -70,9 +75,7 @@ TEST(Terminal, EchoIsTheTypedTextAndNothingElse) {
   s.session.read_rest();
   const std::string& received = s.session.received();
   const std::string after_banner = received.substr(received.find(prompt));
-  EXPECT_EQ(after_banner,
-            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) + "\r\n")
-      << visible(after_banner);
+  EXPECT_EQ(after_banner, echo("4.7k") + answer_to("4.7k") + echo("")) << visible(after_banner);
 }
 
 TEST(Terminal, EditingKeys) {
@@ -133,8 +136,7 @@ TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
   s.session.read_rest();
   const std::string& received = s.session.received();
   EXPECT_EQ(received.substr(received.find(prompt)),
-            std::string(prompt) + "4.7k\r\n" + answer_to("4.7k") + std::string(prompt) + "220\r\n" +
-                answer_to("220") + std::string(prompt) + "\r\n")
+            echo("4.7k") + answer_to("4.7k") + echo("220") + answer_to("220") + echo(""))
       << visible(received);
 }
 
@@ -164,8 +166,7 @@ TEST(Terminal, CtrlDOnAnEmptyLineEndsTheDialogue) {
   s.expect_clean_end();
   s.session.read_rest();
   const std::string& received = s.session.received();
-  EXPECT_EQ(received.substr(received.size() - prompt.size() - 2), std::string(prompt) + "\r\n")
-      << visible(received);
+  EXPECT_EQ(received.substr(received.size() - prompt.size() - 2), echo("")) << visible(received);
 }
 
 TEST(Terminal, CtrlDOnALineDeletesUnderTheCursor) {
@@ -185,8 +186,7 @@ TEST(Terminal, CtrlCEndsByTheInterruptSignalWithTheTerminalRestored) {
   EXPECT_TRUE(same_settings(s.session.settings(), s.before));
   s.session.read_rest();
   const std::string& received = s.session.received();
-  EXPECT_EQ(received.substr(received.rfind(prompt)), std::string(prompt) + "4.7\r\n")
-      << visible(received);
+  EXPECT_EQ(received.substr(received.rfind(prompt)), echo("4.7")) << visible(received);
 }
 
 TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
@@ -306,9 +306,8 @@ TEST(Terminal, OutputToAFileGetsPromptLineAndLineEndOnly) {
   ASSERT_TRUE(s.session.wait_for(prompt));
   s.session.type("\r");
   s.expect_clean_end();
-  EXPECT_EQ(s.session.output_file(), banner() + std::string(prompt) + "4.k\r\n" + answer_to("4.k") +
-                                         std::string(prompt) + "220\r\n" + answer_to("220") +
-                                         std::string(prompt) + "\r\n");
+  EXPECT_EQ(s.session.output_file(),
+            banner() + echo("4.k") + answer_to("4.k") + echo("220") + answer_to("220") + echo(""));
 }
 
 }  // namespace

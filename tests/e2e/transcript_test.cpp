@@ -1,3 +1,5 @@
+#include "support/transcript.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,29 +9,16 @@
 namespace e2e {
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
-constexpr std::string_view not_understood = "Don't understand that, try again\r\n";
-constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
-constexpr std::string_view lines_4_7k =
-    "Closest E96 value = 4.75K  (-1.27%=4.64K,+1.06%=4.75K)\r\n"
-    "Closest E24 value = 4.7K   (exact match)\r\n";
+using support::banner;
+using support::echo;
+using support::lines_4_7k;
+using support::not_understood;
+using support::out_of_range;
+using support::transcript;
+
 constexpr std::string_view lines_1_5k =
     "Closest E96 value = 1.50K  (exact match)\r\n"
     "Closest E24 value = 1.5K   (exact match)\r\n";
-
-// The prompt, the echo of a typed line and its CR LF.
-std::string echo(std::string_view typed) {
-  return std::string(prompt) + std::string(typed) + std::string(crlf);
-}
-
-// The whole transcript of a run that ends at the empty entry (or the end of input).
-std::string transcript(std::initializer_list<std::string_view> turns) {
-  std::string text = banner();
-  for (const std::string_view turn : turns) {
-    text += turn;
-  }
-  return text + echo("");
-}
 
 void expect_clean_exit(const ProgramRun& run) {
   EXPECT_EQ(run.exit_status, 0);

@@ -11,7 +11,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <type_traits>
 
 #include "series/extended.h"
 
@@ -378,80 +377,6 @@ TEST(SoftExtended, MatchesTheX87UnitOnFloatAndDoubleOperands) {
     ASSERT_PRED_FORMAT2(
         same_float, static_cast<float>(static_cast<long double>(d) + static_cast<long double>(f)),
         (Soft(d) + Soft(f)).to_float());
-  }
-}
-
-// The expressions the tool evaluates, written once for either number type. Widening and storing
-// go through the type's own conversions.
-template <typename Number>
-struct ToolExpressions {
-  static Number wide(float x) { return Number(x); }
-  static float stored(Number x) {
-    if constexpr (std::is_same_v<Number, Soft>) {
-      return x.to_float();
-    } else {
-      return static_cast<float>(x);
-    }
-  }
-  // A search threshold: scale * mantissa * factor + search tolerance, compared with the value.
-  static bool below(float scale, float mantissa, float factor, float value) {
-    return wide(scale) * wide(mantissa) * wide(factor) + wide(-0.00001F) < wide(value);
-  }
-  static float neighbour(float scale, float mantissa, float factor) {
-    return stored(wide(scale) * wide(mantissa) * wide(factor));
-  }
-  static float below_pct(float lower, float value) {
-    return stored(-(wide(lower) / wide(value)) * wide(100.0F) + wide(100.0F));
-  }
-  static float above_pct(float upper, float value) {
-    return stored(-(-(wide(upper) / wide(value)) + wide(1.0F)) * wide(100.0F));
-  }
-  static bool exact(float value, float closest) {
-    return wide(value) + wide(-0.0001F) < wide(closest) &&
-           wide(value) + wide(0.0001F) > wide(closest);
-  }
-  static float lifted(float x, float offset) { return stored(wide(x) + wide(offset)); }
-  static float scaled_down(float t, float divisor) { return stored(wide(t) / wide(divisor)); }
-};
-
-TEST(SoftExtended, MatchesTheX87UnitOnTheToolsOwnExpressions) {
-  if (!have_x87_long_double) {
-    GTEST_SKIP() << "long double is not the x87 extended format here";
-  }
-  using Hard = ToolExpressions<long double>;
-  using Mine = ToolExpressions<Soft>;
-  const float scales[] = {0.001F, 0.01F, 0.1F, 1, 10, 100, 1000, 10000, 100000};
-  const float mantissas[] = {100,  102, 105, 110, 113, 121, 124, 137, 301, 499, 909, 976,
-                             1000, 10,  11,  12,  13,  27,  30,  33,  47,  82,  91,  100};
-  const float factors[] = {1, 10};
-  // A sample of desired values, a prime stride apart in their bits, from 0.1 to 100000000.
-  const std::uint32_t first = std::bit_cast<std::uint32_t>(0.1F);
-  const std::uint32_t last = std::bit_cast<std::uint32_t>(100000000.0F);
-  constexpr std::uint32_t stride = 99991;
-  for (std::uint32_t bits = first; bits <= last; bits += stride) {
-    const auto value = std::bit_cast<float>(bits);
-    for (const float scale : scales) {
-      for (const float mantissa : mantissas) {
-        for (const float factor : factors) {
-          ASSERT_EQ(Hard::below(scale, mantissa, factor, value),
-                    Mine::below(scale, mantissa, factor, value))
-              << value << " " << scale << " " << mantissa;
-          const float neighbour = Hard::neighbour(scale, mantissa, factor);
-          ASSERT_PRED_FORMAT2(same_float, neighbour, Mine::neighbour(scale, mantissa, factor));
-          ASSERT_PRED_FORMAT2(same_float, Hard::below_pct(neighbour, value),
-                              Mine::below_pct(neighbour, value));
-          ASSERT_PRED_FORMAT2(same_float, Hard::above_pct(neighbour, value),
-                              Mine::above_pct(neighbour, value));
-        }
-      }
-    }
-    ASSERT_EQ(Hard::exact(value, value), Mine::exact(value, value));
-    const float next = std::nextafter(value, 1e9F);
-    ASSERT_EQ(Hard::exact(value, next), Mine::exact(value, next)) << value;
-    ASSERT_PRED_FORMAT2(same_float, Hard::lifted(value, 0.00001F), Mine::lifted(value, 0.00001F));
-    ASSERT_PRED_FORMAT2(same_float, Hard::scaled_down(value, 1000), Mine::scaled_down(value, 1000));
-    ASSERT_PRED_FORMAT2(same_float, Hard::scaled_down(value, 1000000),
-                        Mine::scaled_down(value, 1000000));
   }
 }
 

@@ -1,31 +1,17 @@
-// Control bytes made readable in failure messages: \r, \n, \e, or \x and two hex digits.
+// Bytes made readable in failure messages.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace support {
 
-inline std::string visible(std::string_view bytes) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const char b : bytes) {
-    const auto c = static_cast<unsigned char>(b);
-    if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == 27) {
-      text += "\\e";
-    } else if (c < 32 || c == 127) {
-      text += "\\x";
-      text += hex[c >> 4];
-      text += hex[c & 15];
-    } else {
-      text += b;
-    }
-  }
-  return text;
-}
+// Control bytes written out: \r, \n, \e, or \x and two hex digits.
+[[nodiscard]] std::string visible(std::string_view bytes);
+
+// A transcript as visible() writes it, but broken into lines after each \n, and cut after its
+// first `shown` bytes, followed by its whole length.
+[[nodiscard]] std::string visible_transcript(std::string_view text, std::size_t shown = 400);
 
 }  // namespace support
