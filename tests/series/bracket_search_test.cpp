@@ -1,6 +1,7 @@
-// The search for the lower neighbour halves the slots instead of testing each one. These tests
-// hold it to the plain rule: test every slot in order, and the last one whose threshold lies
-// below the value is the lower index.
+// The search for the lower neighbour starts from a single-precision guess and lets the exact
+// thresholds settle it, instead of testing each slot. These tests hold it to the plain rule:
+// test every slot in order, and the last one whose threshold lies below the value is the lower
+// index.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,7 +80,7 @@ TEST(BracketSearch, ThresholdsStrictlyIncreaseUnderEveryScale) {
   }
 }
 
-TEST(BracketSearch, HalvingFindsTheSameNeighboursAsTheFullScan) {
+TEST(BracketSearch, GuessAndSettleFindsTheSameNeighboursAsTheFullScan) {
   std::size_t checked = 0;
   for (const float value : probe_values()) {
     if (!(value >= lowest_value && value <= highest_value)) {
