@@ -92,6 +92,7 @@ BENCHMARK(deviation_text);
 // both result lines (rejections write no result lines).
 void whole_entry(benchmark::State& state) {
   std::size_t i = 0;
+  // cppcheck-suppress variableScope ; one buffer for every pass, as the console keeps its line
   std::string typed;  // the console's line, which normalising changes in place
   for (auto _ : state) {
     typed = entries.at(i++ % entries.size());
