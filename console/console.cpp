@@ -22,7 +22,7 @@ constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t output_capacity = 1 << 16;
 constexpr std::size_t input_chunk_size = 1 << 16;
 
-// Everything one dialogue changes, reset as a whole when a console is opened.
+// Everything one opened console changes, reset as a whole by open_console.
 struct Session {
   Streams streams;
   std::size_t output_size = 0;
@@ -46,7 +46,7 @@ struct Console {
   Session session;
 };
 
-Console state;  // one dialogue at a time
+Console state;  // one console open at a time
 
 void write_out(std::string_view bytes) {
   if (!state.session.reader_gone &&
@@ -63,7 +63,7 @@ void flush_output() {
   state.session.output_size = 0;
 }
 
-// Next chunk of standard input into the buffer; false at its end.
+// Next chunk of the input descriptor into the buffer; false at its end.
 bool fill_input() {
   if (state.session.input_ended) {
     return false;
@@ -103,8 +103,8 @@ void write_to_keyboard_terminal(std::string_view bytes) {
             bytes);  // the drawing is a courtesy: a failure loses nothing
 }
 
-// The editing is drawn on the terminal; when standard output goes elsewhere, that output gets
-// just the prompt, the finished line and CR LF, as if the line had been piped in.
+// The editing is drawn on the terminal; when the output descriptor is no terminal, that output
+// gets just the prompt, the finished line and CR LF, as if the line had been piped in.
 std::string read_typed_line(std::string_view prompt) {
   const Screen screen =
       state.session.output_is_terminal

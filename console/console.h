@@ -1,8 +1,8 @@
 // The console channel: every byte the tool writes or reads passes through here.
 //
-// Output is collected and handed to standard output before every blocking read and when the
-// console is closed, so the prompt and echo are always visible while the tool waits. A failed
-// write drops its bytes and the dialogue goes on.
+// Output is collected and handed to the output descriptor before every blocking read and when
+// the console is closed, so the prompt and echo are always visible while the tool waits. A
+// failed write drops its bytes and the dialogue goes on.
 #pragma once
 
 #include <span>
@@ -10,7 +10,7 @@
 
 namespace console {
 
-// The descriptors a dialogue reads and writes: standard input and output, or any others, such
+// The descriptors the console reads and writes: standard input and output, or any others, such
 // as a test's memory files.
 struct Streams {
   int input = -1;

@@ -1,5 +1,6 @@
 #include "console/line_assembler.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -14,9 +15,14 @@ bool is_stored(unsigned char c) {
   return c >= first_printable && c != delete_code;
 }
 
-// True when each of the eight bytes of word is stored as it is, none below 32 and none DEL;
-// the exact tests for "some byte below n" (n <= 128) and "some byte equal to v" on a whole word.
+// Returns true when none of the eight bytes of word is below 32 or DEL; any word will do.
+// "Some byte below n" is (word - n in every byte) & ~word & the high bits: the lowest byte below
+// n borrows and sets its high bit, and no byte sets one unless it or a byte under it is below n.
+// That is exact only for n <= 128: a byte from 128 to n - 1 has its own high bit set, so unseen.
+// "Some byte equal to v" is some byte below 1 once v is xored away. Both answers are about the
+// bytes as a set, so their order in the word, and the machine's byte order, do not matter.
 bool all_stored(std::uint64_t word) {
+  static_assert(first_printable <= 128, "the test for some byte below n needs n <= 128");
   constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
   constexpr std::uint64_t highs = 0x8080'8080'8080'8080;
   const bool some_below = ((word - ones * first_printable) & ~word & highs) != 0;
@@ -25,8 +31,12 @@ bool all_stored(std::uint64_t word) {
   return !some_below && !some_delete;
 }
 
-// The end of the run of stored bytes that starts at begin: eight at a time, then one by one.
+// Returns the end of the run of stored bytes that starts at begin: the first offset at or after
+// begin whose byte is not stored, or input.size(); requires begin <= input.size(). Eight bytes
+// at a time, as memcpy loads them into a word (in any byte order: all_stored needs none), then
+// the last few one by one.
 std::size_t stored_run_end(std::string_view input, std::size_t begin) {
+  assert(begin <= input.size());
   std::size_t end = begin;
   std::uint64_t word = 0;
   while (input.size() - end >= sizeof word) {

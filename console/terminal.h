@@ -1,5 +1,5 @@
-// The terminal behind standard input: raw mode, and the signals that must never leave it raw.
-// This is the only file that touches termios and installs signal handlers.
+// The terminal the console reads keys from: raw mode, and the signals that must never leave it
+// raw. This is the only file that touches termios and installs signal handlers.
 //
 // While raw mode is on, every way out puts the settings back first: an interrupt, terminate,
 // hang-up, quit or abort signal restores them and then ends the process by the same signal;

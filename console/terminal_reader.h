@@ -1,5 +1,5 @@
-// Typed lines from the keyboard when standard input is a terminal: the line editor fed with
-// keys as they arrive, its drawing sent to the screen, and the signals that come meanwhile
+// Typed lines from the keyboard when the console's input is a terminal: the line editor fed
+// with keys as they arrive, its drawing sent to the screen, and the signals that come meanwhile
 // (resize, stop and continue) answered with a fresh drawing.
 #pragma once
 
@@ -8,8 +8,8 @@
 
 namespace console {
 
-// Where the editing is drawn: standard output when that is the terminal, otherwise the
-// terminal behind standard input itself.
+// Where the editing is drawn: the console's output when that is a terminal, otherwise the
+// keyboard's terminal itself.
 struct Screen {
   int fd = -1;  // for its width, and for a CR LF from a signal handler
   void (*write)(std::string_view) = nullptr;

@@ -1,6 +1,7 @@
 #include "dialogue/decimal.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,9 @@ struct WholeDigits {
 
 constexpr int max_whole_digits = 19;
 
-// The number of '0' bytes at the front of text, eight at a time: an entry may carry a great
-// many leading zeros.
+// Returns the number of '0' bytes at the front of text; any text. An entry may carry a great many
+// leading zeros, so they go eight at a time: memcpy loads eight bytes into a word, which equals
+// eight_zeros exactly when all are '0', in either byte order. Then the last few one by one.
 std::size_t leading_zeros(std::string_view text) {
   constexpr std::uint64_t eight_zeros = 0x3030'3030'3030'3030;
   std::size_t count = 0;
@@ -40,6 +42,9 @@ std::size_t leading_zeros(std::string_view text) {
   return count;
 }
 
+// Returns the digits of value_text as number and after_point, its value being
+// number / 10^after_point, or fit false past 19 significant digits; requires what read_decimal
+// does: digits and at most one point.
 WholeDigits whole_digits(std::string_view value_text) {
   WholeDigits whole;
   bool past_point = false;
@@ -47,9 +52,11 @@ WholeDigits whole_digits(std::string_view value_text) {
   value_text.remove_prefix(leading_zeros(value_text));  // they neither count nor shift
   for (const char c : value_text) {
     if (c == '.') {
+      assert(!past_point);
       past_point = true;
       continue;
     }
+    assert(c >= '0' && c <= '9');
     if (past_point) {
       ++whole.after_point;
     }
@@ -72,6 +79,9 @@ constexpr std::array<double, 23> exact_powers_of_ten = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Returns true and sets value to the double nearest value_text, ties to even, when its digits
+// make a whole number up to 2^53 with at most 22 of them after the point; false otherwise, value
+// untouched. Requires what read_decimal does: digits and at most one point.
 bool read_short_decimal(std::string_view value_text, double& value) {
   const WholeDigits whole = whole_digits(value_text);
   if (!whole.fit || whole.number > largest_exact_whole ||

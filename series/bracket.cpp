@@ -1,7 +1,6 @@
 #include "series/bracket.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
 
 #include "series/extended.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +22,15 @@ class FixedText {
   constexpr FixedText(const std::array<char, Capacity>& chars, std::size_t length) noexcept
       : chars_(chars), length_(std::min(length, Capacity)) {}
 
-  // The bytes of two little-endian words, the first word's lowest byte first.
+  // Returns the text of the first length bytes of two words: character k is byte k of first
+  // (bits 8k to 8k + 7) for k < 8, and byte k - 8 of second after that, the lowest byte first.
+  // The words are copied as they lie in memory, which is that order on a little-endian machine
+  // only: the static_assert checks it. Characters past the two words are 0, and a length past
+  // the capacity keeps the capacity.
   static FixedText from_words(std::uint64_t first, std::uint64_t second,
                               std::size_t length) noexcept
       requires(Capacity >= 2 * sizeof(std::uint64_t)) {
+    static_assert(std::endian::native == std::endian::little, "character k must be byte k");
     FixedText text;
     std::memcpy(text.chars_.data(), &first, sizeof first);
     std::memcpy(text.chars_.data() + sizeof first, &second, sizeof second);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,8 +22,10 @@ constexpr int binary32_fraction_bits = 23;
 constexpr int binary32_exponent_bias = 127;
 constexpr std::uint32_t binary32_exponent_all_ones = 0xFF;
 
-// A whole number in base 10^9, least significant limb first. The largest exact value needed is
-// that of the smallest subnormal scaled to a whole number, m * 5^149 < 10^112: 13 limbs.
+// A whole number in base 10^9, least significant limb first: count limbs (1 to max_limbs), each
+// below 10^9, the top one non-zero unless the number is 0. The largest exact value needed is
+// that of the smallest subnormal scaled to a whole number, m * 5^149 < 2^24 * 5^149 < 10^112:
+// 13 limbs.
 constexpr std::uint32_t limb_base = 1'000'000'000;
 constexpr int limb_digits = 9;
 constexpr std::size_t max_limbs = 14;
@@ -31,7 +34,11 @@ struct BigDecimal {
   std::array<std::uint32_t, max_limbs> limbs{};
   std::size_t count = 1;
 
+  // Multiplies the number by factor; requires factor != 0 (a top limb of 0 would break the form
+  // above) and a product below 10^(9 * max_limbs), which at() enforces. Any 32-bit factor keeps
+  // limb * factor + carry at most 10^9 * (2^32 - 1) < 2^62, and the carry below 2^32.
   void multiply(std::uint32_t factor) {
+    assert(factor != 0 && count >= 1 && count <= max_limbs);
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t product = std::uint64_t{limbs.at(i)} * factor + carry;
@@ -52,11 +59,16 @@ struct DigitString {
   std::size_t length = 0;
 };
 
+// Returns the decimal digits of number without leading zeros ("0" for zero); requires number in
+// the form above, since only the top limb has its zeros dropped.
 DigitString digits_of(const BigDecimal& number) {
+  assert(number.count >= 1 && number.count <= max_limbs);
+  assert(number.count == 1 || number.limbs.at(number.count - 1) != 0);
   DigitString out;
   std::array<char, limb_digits> limb_text{};
   for (std::size_t i = number.count; i-- > 0;) {
     std::uint32_t limb = number.limbs.at(i);
+    assert(limb < limb_base);
     for (std::size_t d = limb_digits; d-- > 0;) {
       limb_text.at(d) = static_cast<char>('0' + limb % 10);
       limb /= 10;
@@ -80,7 +92,11 @@ struct ExactDecimal {
   int fraction_digits = 0;
 };
 
+// Returns |x| exactly, as digits times 10^-fraction_digits (0 to 149 fraction digits); requires
+// the bits of a finite non-zero |x|, 0 < magnitude_bits < 0x7F80'0000.
 ExactDecimal exact_decimal(std::uint32_t magnitude_bits) {
+  assert(magnitude_bits != 0 &&
+         (magnitude_bits >> binary32_fraction_bits) < binary32_exponent_all_ones);
   const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
   std::uint32_t significand = magnitude_bits & ((1U << binary32_fraction_bits) - 1);
   // x = significand * 2^exponent
@@ -97,7 +113,7 @@ ExactDecimal exact_decimal(std::uint32_t magnitude_bits) {
 
   ExactDecimal exact;
   if (exponent >= 0) {
-    constexpr int max_shift = 30;  // 2^30 * (10^9 - 1) + carry fits in 64 bits
+    constexpr int max_shift = 30;  // 2^30 fits multiply's 32-bit factor
     for (int left = exponent; left > 0; left -= max_shift) {
       const int shift = left < max_shift ? left : max_shift;
       number.multiply(1U << static_cast<unsigned>(shift));
@@ -125,7 +141,11 @@ struct RoundedDecimal {
   int exponent = 0;
 };
 
+// Returns the first seven significant digits of exact (zeros appended when there are fewer),
+// rounded to nearest with ties to even, and the power of ten of the first; requires a non-zero
+// value, so that its first digit is not 0. For a binary32 the power lies in -45..38.
 RoundedDecimal round_to_significant(const ExactDecimal& exact) {
+  assert(exact.digits.length >= 1 && exact.digits.digits.front() != '0');
   const std::span<const char> all(exact.digits.digits.data(), exact.digits.length);
   RoundedDecimal rounded;
   rounded.exponent = static_cast<int>(all.size()) - 1 - exact.fraction_digits;
@@ -162,11 +182,12 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
 
 // ---- the short way for the fixed range ----
 //
-// For a number whose seven-digit rounding has its first digit at 10^X with -4 <= X <= 6, the
-// rounded digits are the whole number nearest m * 10^(6 - X) / 2^s, where x = m * 2^-s. With
-// m < 2^24 and 10^10 < 2^34 the product fits in 64 bits, so one multiplication and one shift
-// give the digits exactly; the carry into an eighth digit or a shortfall to six is caught by
-// trying the next exponent. Everything else takes the exact long way above.
+// For a normal x = m * 2^-s whose seven-digit rounding has its first digit at 10^X with
+// -4 <= X <= 6, the rounded digits are the whole number nearest m * 10^(6 - X) / 2^s. X is
+// estimated_exponent's estimate or one more; the digits are formed for both, and an eighth digit
+// in the first says it is the second. With m < 2^24 and 10^11 < 2^37 (for X = -4 the estimate
+// may be -5) each product fits in 64 bits, so one multiplication and one shift give the digits
+// exactly. Everything else takes the exact long way above.
 
 constexpr int lowest_fixed_exponent = -4;
 constexpr int highest_fixed_exponent = 6;
@@ -177,17 +198,22 @@ constexpr std::array<std::uint64_t, 12> powers_of_ten = {
     1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
 constexpr std::uint64_t smallest_eight_digits = 10'000'000;
 
-// floor(log10(2^e)). For x in [2^e, 2^(e+1)) the power of ten of the first rounded digit is
-// this or one more: x >= 2^e, and x < 2^(e+1) < 10^(floor(log10(2^e)) + 2) by far more than a
-// rounding carry.
+// Returns floor(log10(2^e)); requires -40 <= e <= 23, the 23 - shift for the shifts 0 to 63 that
+// fixed_range_digits lets through. Exact there: checked against the true floor for every e in
+// -2620..2620, past which the 20-bit constant first errs. For x in [2^e, 2^(e+1)) the power of
+// ten of the first rounded digit is this or one more: x >= 2^e, and x < 2^(e+1) <
+// 10^(floor(log10(2^e)) + 2) by far more than a rounding carry.
 int estimated_exponent(int binary_exponent) {
-  constexpr int log10_of_2_times_2_to_20 = 315'653;  // floor(log10(2) * 2^20)
+  assert(binary_exponent >= binary32_fraction_bits - longest_fixed_shift &&
+         binary_exponent <= binary32_fraction_bits);
+  constexpr int log10_of_2_times_2_to_20 = 315'653;  // log10(2) * 2^20 = 315652.83, rounded up
   return (binary_exponent * log10_of_2_times_2_to_20) >> 20;
 }
 
-// m / 2^shift rounded to a whole number, ties to even, without a branch on the digits (which
-// way it goes is as good as random). Requires shift <= 63.
+// Returns m / 2^shift rounded to a whole number, ties to even; requires 0 <= shift <= 63. No
+// branch on the digits: which way it goes is as good as random.
 std::uint64_t shifted_to_nearest_even(std::uint64_t m, int shift) {
+  assert(shift >= 0 && shift <= longest_fixed_shift);
   if (shift == 0) {
     return m;
   }
@@ -207,8 +233,11 @@ struct SevenDigits {
   int exponent = 0;
 };
 
-// False when x needs the long way: subnormal, too small or too large for the fixed form.
+// Returns true and sets rounded when x is normal and its seven-digit rounding has its first
+// digit at 10^-4 to 10^6; false for every other x, which needs the long way (subnormal, too
+// small or too large for the fixed form, infinite, NaN). Requires the bits of |x|: sign clear.
 bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
+  assert((magnitude_bits >> 31) == 0);
   const std::uint32_t biased_exponent = magnitude_bits >> binary32_fraction_bits;
   if (biased_exponent == 0) {
     return false;
@@ -237,13 +266,21 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
     return false;
   }
   rounded = {carried ? one_higher : at_estimate, exponent};
+  assert(rounded.digits >= smallest_eight_digits / 10 && rounded.digits < smallest_eight_digits);
   return true;
 }
 
-// The eight decimal digits of n < 10^8 as ASCII bytes of a little-endian word, the first digit
-// in the lowest byte. The divisions by 10^4, 100 and 10 run side by side in lanes of the word:
-// (v * 10486) >> 20 is v / 100 for v < 10^4, and (v * 103) >> 10 is v / 10 for v < 100.
+// Returns the eight decimal digits of n, zero-padded, as ASCII bytes of one word: byte k (bits
+// 8k to 8k + 7) holds the digit of 10^(7 - k), so the first digit is in the lowest byte and the
+// word, stored little-endian (see from_words), reads as the text. Requires n < 10^8.
+// The divisions by 10^4, 100 and 10 run side by side in lanes of the word: first the four-digit
+// halves in the 32-bit lanes (the first half in the low one), then pairs in 16-bit lanes, then
+// digits in bytes, the first always lowest. (v * 10486) >> 20 is v / 100 for v < 10^4 (in fact
+// below 43699) and (v * 103) >> 10 is v / 10 for v < 100 (below 179); the products, under 2^27
+// and 2^14, stay in their lanes, and the masks drop what the shifts bring down from the lane
+// above. Checked for every n below 10^8.
 std::uint64_t eight_digit_bytes(std::uint32_t n) {
+  assert(n < 100'000'000);
   const std::uint64_t fours = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
   const std::uint64_t hundreds_of = ((fours * 10'486) >> 20) & 0x0000'007F'0000'007FU;
   const std::uint64_t twos = ((fours - 100 * hundreds_of) << 16) + hundreds_of;
@@ -252,16 +289,24 @@ std::uint64_t eight_digit_bytes(std::uint32_t n) {
   return ones | 0x3030'3030'3030'3030U;
 }
 
-// The low count bytes of a word (count <= 7).
+// Returns the count lowest bytes of word, the others 0: the first count characters of a word
+// laid out as in eight_digit_bytes. Requires count <= 7 (a shift by 64 is undefined).
 constexpr std::uint64_t low_bytes(std::uint64_t word, std::size_t count) {
+  assert(count < sizeof word);
   return word & ((std::uint64_t{1} << (8 * count)) - 1);
 }
 
-// The fixed form of seven rounded digits: trailing zeros after the point and a final point
-// dropped, as in append_fixed below, but put together from whole words.
+// Returns the fixed form of seven rounded digits, trailing zeros after the point and a final
+// point dropped, as append_fixed below gives it; requires 10^6 <= digits < 10^7 and
+// -4 <= exponent <= 6, as fixed_range_digits sets them. Put together from whole words: in each,
+// character k is byte k (bits 8k to 8k + 7), the first character lowest, which from_words turns
+// into memory order on a little-endian machine (the static_assert here and in from_words).
 ShortText fixed_text_of(SevenDigits rounded) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  // Seven digits in bytes 0..6; the eighth, the 0 in front, shifted out.
+  assert(rounded.digits >= smallest_eight_digits / 10 && rounded.digits < smallest_eight_digits);
+  assert(rounded.exponent >= lowest_fixed_exponent && rounded.exponent <= highest_fixed_exponent);
+  // The seven digits in bytes 0..6, the first lowest, and byte 7 zero: the 10^7 digit of
+  // eight_digit_bytes, a 0, is shifted out.
   const std::uint64_t seven = eight_digit_bytes(static_cast<std::uint32_t>(rounded.digits)) >> 8;
   // The digits up to the last that is not 0 (the first digit never is).
   constexpr std::uint64_t zero_digits = 0x0030'3030'3030'3030;
@@ -286,14 +331,21 @@ ShortText fixed_text_of(SevenDigits rounded) {
   return ShortText::from_words(word, 0, kept + 1);
 }
 
-// The significant digits without their trailing zeros (at least one digit).
+// Returns the rounded digits up to the last that is not 0; requires a first digit other than 0,
+// as round_to_significant gives, so that one at least is kept.
 std::string_view trimmed_digits(const RoundedDecimal& rounded) {
+  assert(rounded.digits.front() != '0');
   std::string_view digits(rounded.digits.data(), rounded.digits.size());
   const std::size_t last = digits.find_last_not_of('0');
   return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
 }
 
+// Appends the fixed form, trailing zeros after the point and a final point dropped; requires
+// -4 <= exponent <= 6, where it takes at most 12 characters ("0.000" and seven digits). Every
+// float of that range takes the short way first (checked over all floats); this keeps the long
+// way whole on its own.
 void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
+  assert(rounded.exponent >= lowest_fixed_exponent && rounded.exponent <= highest_fixed_exponent);
   const std::string_view digits = trimmed_digits(rounded);
   if (rounded.exponent < 0) {
     out.append("0.");
@@ -312,7 +364,10 @@ void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
   out.append(digits.substr(integer_digits));
 }
 
+// Appends the exponent form, "d.dddddde+dd" with trailing zeros and a final point dropped;
+// requires -99 <= exponent <= 99, as two exponent digits are written.
 void append_exponential(ShortText& out, const RoundedDecimal& rounded) {
+  assert(rounded.exponent >= -99 && rounded.exponent <= 99);
   const std::string_view digits = trimmed_digits(rounded);
   out.push_back(digits.front());
   if (digits.size() > 1) {
