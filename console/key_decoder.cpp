@@ -1,5 +1,7 @@
 #include "console/key_decoder.h"
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "console/utf8.h"
@@ -7,7 +9,8 @@
 namespace console {
 namespace {
 
-constexpr std::size_t longest_sequence = 16;  // longer parameter lists are no key of ours
+// No terminal sends a key with more; a longer run is noise, and what follows it is typed text.
+constexpr std::size_t longest_sequence = 32;
 
 constexpr unsigned char escape_code = 27;
 constexpr unsigned char delete_code = 127;
@@ -15,6 +18,18 @@ constexpr unsigned char first_printable = 32;
 
 constexpr unsigned char ctrl(char letter) {
   return static_cast<unsigned char>(letter - 'A' + 1);
+}
+
+constexpr bool is_parameter_byte(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+
+constexpr bool is_intermediate_byte(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+
+constexpr bool is_final_byte(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
 }
 
 Key key_of(KeyKind kind) {
@@ -25,7 +40,90 @@ Key insert_of(std::string_view text) {
   return Key{KeyKind::insert, std::string(text)};
 }
 
-// Keys of control sequences whose final byte names the key: ESC [ A, ESC [ 1 A, ESC O A ...
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;  // Meta counts as Alt
+  bool ctrl = false;
+};
+
+// xterm's modifier parameter: one plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
+Modifiers modifiers_of_code(unsigned code) {
+  if (code <= 1) {
+    return {};
+  }
+  const unsigned bits = code - 1;
+  return {(bits & 1U) != 0, (bits & 10U) != 0, (bits & 4U) != 0};
+}
+
+// Ctrl or Alt turn the moves by one character into moves by a word; other keys stay as they are.
+KeyKind with_modifiers(KeyKind kind, Modifiers modifiers) {
+  if (modifiers.ctrl || modifiers.alt) {
+    if (kind == KeyKind::left) {
+      return KeyKind::word_left;
+    }
+    if (kind == KeyKind::right) {
+      return KeyKind::word_right;
+    }
+  }
+  return kind;
+}
+
+// The numbers of a parameter string "n" or "n;m", an empty one as 0.
+struct Numbers {
+  std::size_t count = 0;
+  std::array<unsigned, 2> values{};
+};
+
+// Numbers past this only need to stay large, not exact.
+constexpr unsigned number_cap = 9999;
+
+// Empty for private parameters (< = > ?), sub-parameters (:) or more than two numbers: no key
+// of ours has them.
+std::optional<Numbers> numbers_of(std::string_view parameters) {
+  Numbers numbers;
+  if (parameters.empty()) {
+    return numbers;
+  }
+  numbers.count = 1;
+  for (const char c : parameters) {
+    if (c == ';') {
+      if (numbers.count == numbers.values.size()) {
+        return std::nullopt;
+      }
+      ++numbers.count;
+    } else if (c >= '0' && c <= '9') {
+      unsigned& value = numbers.values.at(numbers.count - 1);
+      if (value <= number_cap) {
+        value = value * 10 + static_cast<unsigned>(c - '0');
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  return numbers;
+}
+
+// The modifiers of a key named by its final letter: none for ESC [ C or ESC [ 1 C, xterm's
+// ESC [ 1 ; m C, or the lone ESC [ m C of old rxvt and PuTTY. Empty for other parameters.
+std::optional<Modifiers> letter_modifiers(std::string_view parameters) {
+  const std::optional<Numbers> numbers = numbers_of(parameters);
+  if (!numbers) {
+    return std::nullopt;
+  }
+  switch (numbers->count) {
+    case 0:
+      return Modifiers{};
+    case 1:
+      return modifiers_of_code(numbers->values[0]);
+    default:
+      if (numbers->values[0] > 1) {
+        return std::nullopt;
+      }
+      return modifiers_of_code(numbers->values[1]);
+  }
+}
+
+// Keys of control sequences whose final byte names the key: ESC [ A, ESC [ 1 ; 5 A, ESC O A ...
 KeyKind key_of_final_letter(unsigned char final_byte) {
   switch (final_byte) {
     case 'A':
@@ -45,18 +143,94 @@ KeyKind key_of_final_letter(unsigned char final_byte) {
   }
 }
 
-// Keys of the ESC [ n ~ kind, as the common terminals number them.
-KeyKind key_of_tilde_number(std::string_view number) {
-  if (number == "1" || number == "7") {
-    return KeyKind::home;
+// Keys of the ESC [ n ~ kind, as the common terminals number them; rxvt's $ ^ @ finals use the
+// same numbers.
+KeyKind key_of_number(unsigned number) {
+  switch (number) {
+    case 1:  // Home, or the VT220's Find in its place
+    case 7:
+      return KeyKind::home;
+    case 4:  // End, or the VT220's Select in its place
+    case 8:
+      return KeyKind::end;
+    case 3:
+      return KeyKind::delete_under;
+    default:
+      return KeyKind::ignored;
   }
-  if (number == "4" || number == "8") {
-    return KeyKind::end;
+}
+
+// The number of an rxvt key, ESC [ n followed by $ ^ or @; empty for other parameters.
+std::optional<unsigned> rxvt_number(std::string_view parameters) {
+  const std::optional<Numbers> numbers = numbers_of(parameters);
+  if (!numbers || numbers->count != 1) {
+    return std::nullopt;
   }
-  if (number == "3") {
-    return KeyKind::delete_under;
+  return numbers->values[0];
+}
+
+KeyKind key_of_csi(std::string_view parameters, std::string_view intermediates,
+                   unsigned char final_byte, bool alt) {
+  if (!intermediates.empty()) {
+    return KeyKind::ignored;
   }
-  return KeyKind::ignored;
+  if (final_byte == '~') {
+    const std::optional<Numbers> numbers = numbers_of(parameters);
+    if (!numbers || numbers->count == 0) {
+      return KeyKind::ignored;
+    }
+    return key_of_number(numbers->values[0]);  // Home, End and Delete keep any modifier
+  }
+  if (final_byte == '^' || final_byte == '@') {
+    const std::optional<unsigned> number = rxvt_number(parameters);
+    return number ? key_of_number(*number) : KeyKind::ignored;
+  }
+  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt's Shift with an arrow
+    if (!parameters.empty()) {
+      return KeyKind::ignored;
+    }
+    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
+    return with_modifiers(key_of_final_letter(letter), {true, alt, false});
+  }
+  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
+  if (!modifiers) {
+    return KeyKind::ignored;
+  }
+  modifiers->alt = modifiers->alt || alt;
+  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+}
+
+KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool alt) {
+  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt's Ctrl with an arrow
+    if (!parameters.empty()) {
+      return KeyKind::ignored;
+    }
+    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
+    return with_modifiers(key_of_final_letter(letter), {false, alt, true});
+  }
+  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
+  if (!modifiers) {
+    return KeyKind::ignored;
+  }
+  modifiers->alt = modifiers->alt || alt;
+  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+}
+
+// Alt with a printable ASCII byte: readline's word keys, upper case as lower.
+KeyKind key_of_alt(unsigned char c) {
+  switch (c) {
+    case 'b':
+    case 'B':
+      return KeyKind::word_left;
+    case 'f':
+    case 'F':
+      return KeyKind::word_right;
+    case 'd':
+    case 'D':
+      return KeyKind::kill_word_after;
+    default:
+      return KeyKind::ignored;
+  }
 }
 
 }  // namespace
@@ -73,54 +247,89 @@ void KeyDecoder::feed(char byte, std::vector<Key>& keys) {
       feed_ground(c, keys);
       return;
     case State::escape:
-      if (c == '[') {
-        state_ = State::csi;
-        sequence_.clear();
-      } else if (c == 'O') {
-        state_ = State::ss3;
-      } else if (c == escape_code) {
-        // A lone Escape key: ignored; the second ESC may start a sequence.
-      } else if (c < first_printable || c >= delete_code) {
-        // Escape followed by a control key or a non-ASCII byte: the key counts on its own.
-        state_ = State::ground;
-        feed_ground(c, keys);
-      } else {
-        state_ = State::ground;  // Alt with a letter or digit
-        keys.push_back(key_of(KeyKind::ignored));
-      }
+      feed_escape(c, keys);
       return;
     case State::csi:
-      if (c >= 0x20 && c <= 0x3F) {  // parameter and intermediate bytes
-        if (sequence_.size() < longest_sequence) {
-          sequence_ += static_cast<char>(c);
-        }
-      } else if (c >= 0x40 && c <= 0x7E) {  // the final byte
-        state_ = State::ground;
-        finish_csi(c, keys);
+      feed_csi(c, keys);
+      return;
+    case State::linux_function:
+      if (is_final_byte(c)) {
+        finish_sequence(KeyKind::ignored, keys);
       } else {
-        state_ = State::ground;  // a broken sequence: drop it and take the byte as a key
-        feed_ground(c, keys);
+        drop_sequence_before(c, keys);
       }
       return;
     case State::ss3:
-      state_ = State::ground;
-      if (c < first_printable) {
-        feed_ground(c, keys);
-      } else {
-        keys.push_back(key_of(key_of_final_letter(c)));
-      }
+      feed_ss3(c, keys);
       return;
   }
 }
 
-void KeyDecoder::finish_csi(unsigned char final_byte, std::vector<Key>& keys) {
-  KeyKind kind = KeyKind::ignored;
-  if (final_byte == '~') {
-    kind = key_of_tilde_number(sequence_);
-  } else if (sequence_.empty() || sequence_ == "1") {
-    kind = key_of_final_letter(final_byte);
-  }
+void KeyDecoder::finish_sequence(KeyKind kind, std::vector<Key>& keys) {
   keys.push_back(key_of(kind));
+  state_ = State::ground;
+  alt_ = false;
+}
+
+void KeyDecoder::drop_sequence_before(unsigned char c, std::vector<Key>& keys) {
+  finish_sequence(KeyKind::ignored, keys);
+  feed_ground(c, keys);
+}
+
+void KeyDecoder::feed_escape(unsigned char c, std::vector<Key>& keys) {
+  if (c == '[' || c == 'O') {
+    state_ = c == '[' ? State::csi : State::ss3;
+    parameters_.clear();
+    intermediates_.clear();
+    return;
+  }
+  if (alt_) {
+    // ESC ESC and no sequence: Alt with the Escape key, which has no use.
+    finish_sequence(KeyKind::ignored, keys);
+    feed_ground(c, keys);
+    return;
+  }
+  if (c == escape_code) {
+    alt_ = true;  // Alt with a key that sends a sequence, or Escape pressed twice
+    return;
+  }
+  if (c == delete_code || c == '\b') {
+    finish_sequence(KeyKind::kill_word_before, keys);
+  } else if (c < first_printable || c > delete_code) {
+    // Alt with a control key or a byte from 128: the key counts on its own.
+    state_ = State::ground;
+    feed_ground(c, keys);
+  } else {
+    finish_sequence(key_of_alt(c), keys);
+  }
+}
+
+void KeyDecoder::feed_csi(unsigned char c, std::vector<Key>& keys) {
+  const bool room = parameters_.size() + intermediates_.size() < longest_sequence;
+  if (is_parameter_byte(c) && intermediates_.empty() && room) {
+    parameters_ += static_cast<char>(c);
+  } else if (c == '$' && intermediates_.empty() && rxvt_number(parameters_)) {
+    const std::optional<unsigned> number = rxvt_number(parameters_);
+    finish_sequence(key_of_number(*number), keys);
+  } else if (is_intermediate_byte(c) && room) {
+    intermediates_ += static_cast<char>(c);
+  } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {
+    state_ = State::linux_function;
+  } else if (is_final_byte(c)) {
+    finish_sequence(key_of_csi(parameters_, intermediates_, c, alt_), keys);
+  } else {
+    drop_sequence_before(c, keys);
+  }
+}
+
+void KeyDecoder::feed_ss3(unsigned char c, std::vector<Key>& keys) {
+  if (is_parameter_byte(c) && parameters_.size() < longest_sequence) {
+    parameters_ += static_cast<char>(c);
+  } else if (is_final_byte(c)) {
+    finish_sequence(key_of_ss3(parameters_, c, alt_), keys);
+  } else {
+    drop_sequence_before(c, keys);
+  }
 }
 
 void KeyDecoder::flush_partial_character(std::vector<Key>& keys) {
@@ -171,6 +380,7 @@ void KeyDecoder::feed_ground(unsigned char c, std::vector<Key>& keys) {
       break;
     case escape_code:
       state_ = State::escape;
+      alt_ = false;
       return;
     case ctrl('A'):
       kind = KeyKind::home;
@@ -207,6 +417,9 @@ void KeyDecoder::feed_ground(unsigned char c, std::vector<Key>& keys) {
       break;
     case ctrl('W'):
       kind = KeyKind::delete_word;
+      break;
+    case ctrl('Y'):
+      kind = KeyKind::yank;
       break;
     case ctrl('Z'):
       kind = KeyKind::suspend;

@@ -1,6 +1,40 @@
 // Keyboard bytes to keys, kept free of I/O so that every sequence can be tested on plain values.
 // A key may take several bytes (escape sequences, multi-byte characters), so a byte may
 // complete no key yet, or two.
+//
+// Escape sequences are read by the ECMA-48 grammar, so that one the decoder has no key for is
+// dropped whole instead of leaking its tail into the line:
+//   CSI  ESC [, then parameter bytes 0x30-0x3F, then intermediate bytes 0x20-0x2F, then one
+//        final byte 0x40-0x7E
+//   SS3  ESC O, then parameter bytes 0x30-0x3F (some terminals put modifiers there), then one
+//        final byte 0x40-0x7E
+// with the exceptions terminals make to it:
+//   ESC [ n $   rxvt: key n with Shift; `$` ends the sequence although it is an intermediate
+//   ESC [ n ^   rxvt: key n with Ctrl
+//   ESC [ n @   rxvt: key n with Shift and Ctrl
+//   ESC [ [ x   the Linux console's F1-F5: exactly one byte 0x40-0x7E after ESC [ [
+// Only bytes that the grammar lets belong to the sequence are taken into it. The first byte
+// that cannot (a control byte, DEL, a byte from 128, a parameter byte after an intermediate, a
+// 33rd parameter or intermediate byte) ends the sequence, which is dropped as one ignored key,
+// and is then read as a key of its own: ESC [ then Enter is still Enter.
+//
+// Sequences with a key, as xterm, rxvt/urxvt, the Linux console, screen, tmux and the VT220 send
+// them in either cursor-key mode:
+//   ESC [ A  ESC O A    Up      (B Down, C Right, D Left, H Home, F End)
+//   ESC [ 1 ~  ESC [ 7 ~  Home;  ESC [ 4 ~  ESC [ 8 ~  End;  ESC [ 3 ~  Delete
+//   ESC [ a  ESC [ b  ESC [ c  ESC [ d   rxvt's Shift-Up, -Down, -Right, -Left
+//   ESC O a  ESC O b  ESC O c  ESC O d   rxvt's Ctrl-Up, -Down, -Right, -Left
+// Modifiers come as xterm's second parameter (ESC [ 1 ; 5 C is Ctrl-Right: 2 Shift, 3 Alt,
+// 5 Ctrl, and their sums plus one), as a lone parameter of old rxvt and PuTTY (ESC [ 5 C,
+// ESC O 5 C), by rxvt's finals above, or as an ESC before the whole sequence (Alt). Ctrl or Alt
+// with Left or Right is a word move; any other modifier leaves a key as it is (Shift-Left is
+// Left, Ctrl-Home is Home, Ctrl-Up is Up). Every other sequence (Insert, Page Up and Down,
+// function keys, keypad, pastes' markers) is an ignored key.
+//
+// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f and Alt-d are word
+// keys, Alt-Backspace (ESC DEL, ESC BS) deletes the word before the cursor, Alt with any other
+// printable byte is ignored, and Alt with another control key or a byte from 128 is that key
+// alone (ESC Enter is Enter).
 #pragma once
 
 #include <cstddef>
@@ -20,15 +54,20 @@ enum class KeyKind {
   right,
   home,
   end,
-  kill_to_start,  // Ctrl-U
-  kill_to_end,    // Ctrl-K
-  delete_word,    // Ctrl-W
-  older,          // Up, Ctrl-P
-  newer,          // Down, Ctrl-N
-  clear_screen,   // Ctrl-L
-  interrupt,      // Ctrl-C
-  suspend,        // Ctrl-Z
-  ignored,        // any other control key or escape sequence
+  word_left,         // Alt-b, Ctrl-Left, Alt-Left: to the start of this or the previous word
+  word_right,        // Alt-f, Ctrl-Right, Alt-Right: to the end of this or the next word
+  kill_to_start,     // Ctrl-U
+  kill_to_end,       // Ctrl-K
+  delete_word,       // Ctrl-W: the blank-delimited word before the cursor
+  kill_word_before,  // Alt-Backspace: the alphanumeric word before the cursor
+  kill_word_after,   // Alt-d: from the cursor to the end of the alphanumeric word
+  yank,              // Ctrl-Y: the text the last kill removed, back at the cursor
+  older,             // Up, Ctrl-P
+  newer,             // Down, Ctrl-N
+  clear_screen,      // Ctrl-L
+  interrupt,         // Ctrl-C
+  suspend,           // Ctrl-Z
+  ignored,           // any other control key or escape sequence
 };
 
 struct Key {
@@ -47,14 +86,26 @@ class KeyDecoder {
   void feed(char byte, std::vector<Key>& keys);
 
  private:
-  enum class State { ground, escape, csi, ss3 };
+  enum class State {
+    ground,
+    escape,          // ESC; after ESC ESC with alt_ set
+    csi,             // ESC [ and its parameter and intermediate bytes so far
+    linux_function,  // ESC [ [
+    ss3,             // ESC O and its parameter bytes so far
+  };
   void feed_ground(unsigned char c, std::vector<Key>& keys);
-  void finish_csi(unsigned char final_byte, std::vector<Key>& keys);
+  void feed_escape(unsigned char c, std::vector<Key>& keys);
+  void feed_csi(unsigned char c, std::vector<Key>& keys);
+  void feed_ss3(unsigned char c, std::vector<Key>& keys);
+  void finish_sequence(KeyKind kind, std::vector<Key>& keys);
+  void drop_sequence_before(unsigned char c, std::vector<Key>& keys);
   void flush_partial_character(std::vector<Key>& keys);
 
   bool utf8_;
   State state_ = State::ground;
-  std::string sequence_;           // parameter bytes of a control sequence so far
+  bool alt_ = false;               // an ESC came before the sequence's own
+  std::string parameters_;         // parameter bytes of the sequence so far
+  std::string intermediates_;      // intermediate bytes of the sequence so far
   std::string partial_character_;  // leading bytes of a multi-byte character so far
   std::size_t character_length_ = 0;
   bool after_carriage_return_ = false;  // an LF right after the CR that ended a line is skipped

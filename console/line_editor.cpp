@@ -73,7 +73,58 @@ void LineEditor::recall(std::size_t index) {
   cursor_ = line_.size();
 }
 
+namespace {
+
+// Words for the word keys are runs of letters and digits, as readline's. Every byte from 128
+// counts as a letter, so that a multi-byte letter is inside a word and a word move never stops
+// within a character.
+bool is_word_byte(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+}  // namespace
+
+std::size_t LineEditor::word_start_before(std::size_t position) const {
+  while (position > 0 && !is_word_byte(line_[position - 1])) {
+    --position;
+  }
+  while (position > 0 && is_word_byte(line_[position - 1])) {
+    --position;
+  }
+  return position;
+}
+
+std::size_t LineEditor::word_end_after(std::size_t position) const {
+  while (position < line_.size() && !is_word_byte(line_[position])) {
+    ++position;
+  }
+  while (position < line_.size() && is_word_byte(line_[position])) {
+    ++position;
+  }
+  return position;
+}
+
+// Erases from..to, one end of which is the cursor, and keeps the text for Ctrl-Y: in place of
+// the text kept before, or, right after another kill, added on the side it was cut from.
+void LineEditor::kill(std::size_t from, std::size_t to, bool after_kill) {
+  last_key_killed_ = true;
+  if (from == to) {
+    return;  // nothing removed: what is kept stays, and the run of kills goes on
+  }
+  const std::string_view text = std::string_view(line_).substr(from, to - from);
+  if (!after_kill) {
+    killed_ = text;
+  } else if (from < cursor_) {
+    killed_.insert(0, text);
+  } else {
+    killed_ += text;
+  }
+  erase(from, to);
+}
+
 EditOutcome LineEditor::apply(const Key& key) {
+  const bool after_kill = std::exchange(last_key_killed_, false);
   switch (key.kind) {
     case KeyKind::insert:
       insert(key.text);
@@ -110,11 +161,17 @@ EditOutcome LineEditor::apply(const Key& key) {
     case KeyKind::end:
       cursor_ = line_.size();
       break;
+    case KeyKind::word_left:
+      cursor_ = word_start_before(cursor_);
+      break;
+    case KeyKind::word_right:
+      cursor_ = word_end_after(cursor_);
+      break;
     case KeyKind::kill_to_start:
-      erase(0, cursor_);
+      kill(0, cursor_, after_kill);
       break;
     case KeyKind::kill_to_end:
-      erase(cursor_, line_.size());
+      kill(cursor_, line_.size(), after_kill);
       break;
     case KeyKind::delete_word: {
       std::size_t from = cursor_;
@@ -124,9 +181,18 @@ EditOutcome LineEditor::apply(const Key& key) {
       while (from > 0 && line_[from - 1] != ' ') {
         --from;
       }
-      erase(from, cursor_);
+      kill(from, cursor_, after_kill);
       break;
     }
+    case KeyKind::kill_word_before:
+      kill(word_start_before(cursor_), cursor_, after_kill);
+      break;
+    case KeyKind::kill_word_after:
+      kill(cursor_, word_end_after(cursor_), after_kill);
+      break;
+    case KeyKind::yank:
+      insert(killed_);
+      break;
     case KeyKind::older:
       if (draft_index_ > 0) {
         recall(draft_index_ - 1);

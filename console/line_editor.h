@@ -63,6 +63,9 @@ class LineEditor {
   void recall(std::size_t index);
   [[nodiscard]] std::size_t previous_boundary(std::size_t position) const;
   [[nodiscard]] std::size_t next_boundary(std::size_t position) const;
+  [[nodiscard]] std::size_t word_start_before(std::size_t position) const;
+  [[nodiscard]] std::size_t word_end_after(std::size_t position) const;
+  void kill(std::size_t from, std::size_t to, bool after_kill);
 
   bool utf8_;
   std::string prompt_;
@@ -74,6 +77,11 @@ class LineEditor {
   // line last until the line ends and the history itself stays as it was.
   std::vector<std::string> drafts_;
   std::size_t draft_index_ = 0;
+
+  // What the last kill removed, for Ctrl-Y, kept from line to line. Kills right after one
+  // another add to it, as readline's do, so that Ctrl-Y gives back all they removed.
+  std::string killed_;
+  bool last_key_killed_ = false;
 
   std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
   bool clear_pending_ = false;

@@ -49,19 +49,352 @@ TEST(KeyDecoder, NamesTheKeys) {
       {"\x1b[H\x1b[F\x1bOH\x1bOF", {K::home, K::end, K::home, K::end}},
       {"\x1b[1~\x1b[7~\x1b[4~\x1b[8~", {K::home, K::home, K::end, K::end}},
       {"\x1b[3~", {K::delete_under}},
-      {"\x1b[1;5C\x1b[3;5~\x1b[2~\x1b[15~", {K::ignored, K::ignored, K::ignored, K::ignored}},
+      {"\x1b[1;5C\x1b[3;5~\x1b[2~\x1b[15~",
+       {K::word_right, K::delete_under, K::ignored, K::ignored}},
       {"\x1b[200~", {K::ignored}},
-      {"\x1bx", {K::ignored}},         // Alt-x
-      {"\x1b\r", {K::enter}},          // Escape, then Enter on its own
-      {"\x1b\x1b[A", {K::older}},      // a lone Escape before a sequence
-      {"\x1b[1\x03", {K::interrupt}},  // a broken sequence does not eat Ctrl-C
-      {"\x1bO\r", {K::enter}},         // nor Enter
+      {"\x1bx", {K::ignored}},                     // Alt-x
+      {"\x1b\r", {K::enter}},                      // Escape, then Enter on its own
+      {"\x1b\x1b[A", {K::older}},                  // a lone Escape before a sequence
+      {"\x1b[1\x03", {K::ignored, K::interrupt}},  // a broken sequence does not eat Ctrl-C
+      {"\x1bO\r", {K::ignored, K::enter}},         // nor Enter
+      {"\x19", {K::yank}},
       {std::string("\0\x07\x12\x16\x1c", 5),
        {K::ignored, K::ignored, K::ignored, K::ignored, K::ignored}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.bytes));
     EXPECT_EQ(kinds_of(c.bytes), c.kinds);
+  }
+}
+
+// What the terminals send, from their terminfo entries (infocmp -1 -x) and, where terminfo has
+// no name for a key, from what the terminal is known to send. Cursor keys come in both modes:
+// ESC [ A in normal mode, ESC O A in application mode.
+struct Sent {
+  const char* terminal;
+  const char* key;
+  std::string bytes;
+  KeyKind kind;
+};
+
+const Sent sent_by_terminals[] = {
+    // xterm, and tmux, which passes on xterm's modified keys
+    {"xterm", "Up", "\x1b[A", K::older},
+    {"xterm", "Down", "\x1b[B", K::newer},
+    {"xterm", "Right", "\x1b[C", K::right},
+    {"xterm", "Left", "\x1b[D", K::left},
+    {"xterm", "Up (application)", "\x1bOA", K::older},
+    {"xterm", "Down (application)", "\x1bOB", K::newer},
+    {"xterm", "Right (application)", "\x1bOC", K::right},
+    {"xterm", "Left (application)", "\x1bOD", K::left},
+    {"xterm", "Home", "\x1b[H", K::home},
+    {"xterm", "End", "\x1b[F", K::end},
+    {"xterm", "Home (application)", "\x1bOH", K::home},
+    {"xterm", "End (application)", "\x1bOF", K::end},
+    {"xterm", "Insert", "\x1b[2~", K::ignored},
+    {"xterm", "Delete", "\x1b[3~", K::delete_under},
+    {"xterm", "Page Up", "\x1b[5~", K::ignored},
+    {"xterm", "Page Down", "\x1b[6~", K::ignored},
+    {"xterm", "F1", "\x1bOP", K::ignored},
+    {"xterm", "F2", "\x1bOQ", K::ignored},
+    {"xterm", "F3", "\x1bOR", K::ignored},
+    {"xterm", "F4", "\x1bOS", K::ignored},
+    {"xterm", "F5", "\x1b[15~", K::ignored},
+    {"xterm", "F6", "\x1b[17~", K::ignored},
+    {"xterm", "F7", "\x1b[18~", K::ignored},
+    {"xterm", "F8", "\x1b[19~", K::ignored},
+    {"xterm", "F9", "\x1b[20~", K::ignored},
+    {"xterm", "F10", "\x1b[21~", K::ignored},
+    {"xterm", "F11", "\x1b[23~", K::ignored},
+    {"xterm", "F12", "\x1b[24~", K::ignored},
+    {"xterm", "Shift-Up", "\x1b[1;2A", K::older},
+    {"xterm", "Shift-Down", "\x1b[1;2B", K::newer},
+    {"xterm", "Shift-Right", "\x1b[1;2C", K::right},
+    {"xterm", "Shift-Left", "\x1b[1;2D", K::left},
+    {"xterm", "Shift-Home", "\x1b[1;2H", K::home},
+    {"xterm", "Shift-End", "\x1b[1;2F", K::end},
+    {"xterm", "Shift-Insert", "\x1b[2;2~", K::ignored},
+    {"xterm", "Shift-Delete", "\x1b[3;2~", K::delete_under},
+    {"xterm", "Shift-Page Up", "\x1b[5;2~", K::ignored},
+    {"xterm", "Shift-Page Down", "\x1b[6;2~", K::ignored},
+    {"xterm", "Shift-F1", "\x1b[1;2P", K::ignored},
+    {"xterm", "Shift-F5", "\x1b[15;2~", K::ignored},
+    {"xterm", "Alt-Up", "\x1b[1;3A", K::older},
+    {"xterm", "Alt-Right", "\x1b[1;3C", K::word_right},
+    {"xterm", "Alt-Left", "\x1b[1;3D", K::word_left},
+    {"xterm", "Alt-Home", "\x1b[1;3H", K::home},
+    {"xterm", "Alt-End", "\x1b[1;3F", K::end},
+    {"xterm", "Alt-Delete", "\x1b[3;3~", K::delete_under},
+    {"xterm", "Alt-F4", "\x1b[1;3S", K::ignored},
+    {"xterm", "Shift-Alt-Right", "\x1b[1;4C", K::word_right},
+    {"xterm", "Shift-Alt-Left", "\x1b[1;4D", K::word_left},
+    {"xterm", "Ctrl-Up", "\x1b[1;5A", K::older},
+    {"xterm", "Ctrl-Down", "\x1b[1;5B", K::newer},
+    {"xterm", "Ctrl-Right", "\x1b[1;5C", K::word_right},
+    {"xterm", "Ctrl-Left", "\x1b[1;5D", K::word_left},
+    {"xterm", "Ctrl-Home", "\x1b[1;5H", K::home},
+    {"xterm", "Ctrl-End", "\x1b[1;5F", K::end},
+    {"xterm", "Ctrl-Delete", "\x1b[3;5~", K::delete_under},
+    {"xterm", "Ctrl-Page Up", "\x1b[5;5~", K::ignored},
+    {"xterm", "Ctrl-F1", "\x1b[1;5P", K::ignored},
+    {"xterm", "Ctrl-F12", "\x1b[24;5~", K::ignored},
+    {"xterm", "Shift-Ctrl-Right", "\x1b[1;6C", K::word_right},
+    {"xterm", "Shift-Ctrl-Left", "\x1b[1;6D", K::word_left},
+    {"xterm", "Alt-Ctrl-Left", "\x1b[1;7D", K::word_left},
+    {"xterm", "Shift-Alt-Ctrl-Home", "\x1b[1;8H", K::home},
+    {"xterm", "Meta-Left", "\x1b[1;9D", K::word_left},
+    {"xterm", "Shift-Tab", "\x1b[Z", K::ignored},
+    {"xterm", "keypad Enter (application)", "\x1bOM", K::ignored},
+    {"xterm", "keypad 5 (application)", "\x1bOE", K::ignored},
+    {"xterm", "keypad 5", "\x1b[E", K::ignored},
+    {"xterm", "paste start", "\x1b[200~", K::ignored},
+    {"xterm", "focus in", "\x1b[I", K::ignored},
+    {"xterm", "Alt-b",
+     "\x1b"
+     "b",
+     K::word_left},
+    {"xterm", "Alt-f",
+     "\x1b"
+     "f",
+     K::word_right},
+    {"xterm", "Alt-d",
+     "\x1b"
+     "d",
+     K::kill_word_after},
+    {"xterm", "Alt-Backspace", "\x1b\x7f", K::kill_word_before},
+    {"xterm", "Alt-x", "\x1bx", K::ignored},
+    {"tmux", "Home", "\x1b[1~", K::home},
+    {"tmux", "End", "\x1b[4~", K::end},
+    {"tmux", "Ctrl-Right", "\x1b[1;5C", K::word_right},
+    {"tmux", "Shift-End", "\x1b[1;2F", K::end},
+    // rxvt and urxvt
+    {"rxvt", "Home", "\x1b[7~", K::home},
+    {"rxvt", "End", "\x1b[8~", K::end},
+    {"rxvt", "Find", "\x1b[1~", K::home},
+    {"rxvt", "Insert", "\x1b[2~", K::ignored},
+    {"rxvt", "Delete", "\x1b[3~", K::delete_under},
+    {"rxvt", "Page Up", "\x1b[5~", K::ignored},
+    {"rxvt", "Page Down", "\x1b[6~", K::ignored},
+    {"rxvt", "F1", "\x1b[11~", K::ignored},
+    {"rxvt", "F2", "\x1b[12~", K::ignored},
+    {"rxvt", "F3", "\x1b[13~", K::ignored},
+    {"rxvt", "F4", "\x1b[14~", K::ignored},
+    {"rxvt", "F5", "\x1b[15~", K::ignored},
+    {"rxvt", "F11", "\x1b[23~", K::ignored},
+    {"rxvt", "F12", "\x1b[24~", K::ignored},
+    {"rxvt", "Shift-F3", "\x1b[25~", K::ignored},
+    {"rxvt", "Shift-F11", "\x1b[23$", K::ignored},
+    {"rxvt", "Ctrl-F1", "\x1b[11^", K::ignored},
+    {"rxvt", "Shift-Ctrl-F1", "\x1b[11@", K::ignored},
+    {"rxvt", "Shift-Up", "\x1b[a", K::older},
+    {"rxvt", "Shift-Down", "\x1b[b", K::newer},
+    {"rxvt", "Shift-Right", "\x1b[c", K::right},
+    {"rxvt", "Shift-Left", "\x1b[d", K::left},
+    {"rxvt", "Ctrl-Up", "\x1bOa", K::older},
+    {"rxvt", "Ctrl-Down", "\x1bOb", K::newer},
+    {"rxvt", "Ctrl-Right", "\x1bOc", K::word_right},
+    {"rxvt", "Ctrl-Left", "\x1bOd", K::word_left},
+    {"rxvt", "Alt-Right", "\x1b\x1b[C", K::word_right},
+    {"rxvt", "Alt-Left", "\x1b\x1b[D", K::word_left},
+    {"rxvt", "Alt-Up", "\x1b\x1b[A", K::older},
+    {"rxvt", "Alt-Shift-Left", "\x1b\x1b[d", K::word_left},
+    {"rxvt", "Alt-Ctrl-Right", "\x1b\x1bOc", K::word_right},
+    {"rxvt", "Alt-Home", "\x1b\x1b[7~", K::home},
+    {"rxvt", "Alt-Left (application)", "\x1b\x1bOD", K::word_left},
+    {"rxvt", "Shift-Home", "\x1b[7$", K::home},
+    {"rxvt", "Shift-End", "\x1b[8$", K::end},
+    {"rxvt", "Shift-Delete", "\x1b[3$", K::delete_under},
+    {"rxvt", "Shift-Insert", "\x1b[2$", K::ignored},
+    {"rxvt", "Shift-Page Up", "\x1b[5$", K::ignored},
+    {"rxvt", "Shift-Find", "\x1b[1$", K::home},
+    {"rxvt", "Ctrl-Home", "\x1b[7^", K::home},
+    {"rxvt", "Ctrl-End", "\x1b[8^", K::end},
+    {"rxvt", "Ctrl-Delete", "\x1b[3^", K::delete_under},
+    {"rxvt", "Ctrl-Page Down", "\x1b[6^", K::ignored},
+    {"rxvt", "Shift-Ctrl-Home", "\x1b[7@", K::home},
+    {"rxvt", "Shift-Ctrl-End", "\x1b[8@", K::end},
+    {"rxvt", "Shift-Ctrl-Delete", "\x1b[3@", K::delete_under},
+    {"rxvt", "Shift-Ctrl-Insert", "\x1b[2@", K::ignored},
+    {"rxvt", "Shift-Tab", "\x1b[Z", K::ignored},
+    // old rxvt and PuTTY put the modifier in place of the first parameter
+    {"putty", "Ctrl-Right", "\x1b[5C", K::word_right},
+    {"putty", "Ctrl-Left", "\x1b[5D", K::word_left},
+    {"putty", "Ctrl-Up", "\x1b[5A", K::older},
+    {"putty", "Shift-Left", "\x1b[2D", K::left},
+    {"putty", "Ctrl-Right (application)", "\x1bO5C", K::word_right},
+    {"putty", "Ctrl-Left (application)", "\x1bO5D", K::word_left},
+    {"xterm", "Ctrl-Right (old application form)", "\x1bO1;5C", K::word_right},
+    {"xterm", "Shift-Home (old application form)", "\x1bO2H", K::home},
+    // the Linux console
+    {"linux", "Up", "\x1b[A", K::older},
+    {"linux", "Down", "\x1b[B", K::newer},
+    {"linux", "Right", "\x1b[C", K::right},
+    {"linux", "Left", "\x1b[D", K::left},
+    {"linux", "Home", "\x1b[1~", K::home},
+    {"linux", "End", "\x1b[4~", K::end},
+    {"linux", "Insert", "\x1b[2~", K::ignored},
+    {"linux", "Delete", "\x1b[3~", K::delete_under},
+    {"linux", "Page Up", "\x1b[5~", K::ignored},
+    {"linux", "Page Down", "\x1b[6~", K::ignored},
+    {"linux", "F1", "\x1b[[A", K::ignored},
+    {"linux", "F2", "\x1b[[B", K::ignored},
+    {"linux", "F3", "\x1b[[C", K::ignored},
+    {"linux", "F4", "\x1b[[D", K::ignored},
+    {"linux", "F5", "\x1b[[E", K::ignored},
+    {"linux", "F6", "\x1b[17~", K::ignored},
+    {"linux", "F10", "\x1b[21~", K::ignored},
+    {"linux", "F12", "\x1b[24~", K::ignored},
+    {"linux", "Shift-F1", "\x1b[25~", K::ignored},
+    {"linux", "Shift-F8", "\x1b[34~", K::ignored},
+    {"linux", "keypad 5", "\x1b[G", K::ignored},
+    {"linux", "Shift-Tab", "\x1b\t", K::tab},  // Alt with Tab: the Tab alone
+    // screen, which passes on the keys of the terminal it runs in
+    {"screen", "Up (application)", "\x1bOA", K::older},
+    {"screen", "Left (application)", "\x1bOD", K::left},
+    {"screen", "Home", "\x1b[1~", K::home},
+    {"screen", "End", "\x1b[4~", K::end},
+    {"screen", "Delete", "\x1b[3~", K::delete_under},
+    {"screen", "F1", "\x1bOP", K::ignored},
+    {"screen", "F5", "\x1b[15~", K::ignored},
+    // the VT220: Find and Select where other keyboards have Home and End
+    {"vt220", "Up", "\x1b[A", K::older},
+    {"vt220", "Left (application)", "\x1bOD", K::left},
+    {"vt220", "Find", "\x1b[1~", K::home},
+    {"vt220", "Insert Here", "\x1b[2~", K::ignored},
+    {"vt220", "Remove", "\x1b[3~", K::delete_under},
+    {"vt220", "Select", "\x1b[4~", K::end},
+    {"vt220", "Prev Screen", "\x1b[5~", K::ignored},
+    {"vt220", "Next Screen", "\x1b[6~", K::ignored},
+    {"vt220", "PF1", "\x1bOP", K::ignored},
+    {"vt220", "F6", "\x1b[17~", K::ignored},
+    {"vt220", "F14", "\x1b[26~", K::ignored},
+    {"vt220", "F20", "\x1b[34~", K::ignored},
+    {"vt220", "Backspace", "\b", K::backspace},
+    {"vt220", "Alt-Backspace", "\x1b\b", K::kill_word_before},
+};
+
+std::string name_of(const Sent& sent) {
+  return std::string(sent.terminal) + " " + sent.key + ": " + visible(sent.bytes);
+}
+
+// Each sequence is one key, and the text typed after it all arrives.
+TEST(KeyDecoder, KnowsWhatTheTerminalsSend) {
+  const std::vector<Key> typed_after = {
+      {K::insert, "4"}, {K::insert, "."}, {K::insert, "7"}, {K::insert, "k"}, {K::enter, ""}};
+  for (const bool utf8 : {false, true}) {
+    for (const Sent& sent : sent_by_terminals) {
+      SCOPED_TRACE(name_of(sent) + (utf8 ? " (UTF-8)" : ""));
+      std::vector<Key> expected = {Key{sent.kind, {}}};
+      expected.insert(expected.end(), typed_after.begin(), typed_after.end());
+      EXPECT_EQ(keys_of(sent.bytes + "4.7k\r", utf8), expected);
+    }
+  }
+}
+
+// The bytes of a sequence arrive one read at a time when the terminal is slow or far away: no
+// byte before the last makes a key, and the last makes the sequence's key alone.
+TEST(KeyDecoder, SequencesSplitByteByByteGiveTheSameKeys) {
+  for (const Sent& sent : sent_by_terminals) {
+    SCOPED_TRACE(name_of(sent));
+    KeyDecoder decoder(true);
+    for (std::size_t i = 0; i + 1 < sent.bytes.size(); ++i) {
+      std::vector<Key> keys;
+      decoder.feed(sent.bytes[i], keys);
+      EXPECT_EQ(keys, std::vector<Key>{}) << "after byte " << i;
+    }
+    std::vector<Key> keys;
+    decoder.feed(sent.bytes.back(), keys);
+    EXPECT_EQ(keys, (std::vector<Key>{Key{sent.kind, {}}}));
+    keys.clear();
+    decoder.feed('4', keys);  // and the decoder is back to plain text
+    EXPECT_EQ(keys, (std::vector<Key>{Key{K::insert, "4"}}));
+  }
+}
+
+// A byte that cannot belong to the sequence ends it: the sequence is dropped as one ignored key,
+// and the byte is a key of its own.
+TEST(KeyDecoder, BrokenSequencesDoNotTakeTheKeysAfterThem) {
+  const Key ignored{K::ignored, ""};
+  const Key enter{K::enter, ""};
+  const auto text = [](std::string_view bytes) {
+    std::vector<Key> keys;
+    for (const char b : bytes) {
+      keys.push_back(Key{K::insert, std::string(1, b)});
+    }
+    return keys;
+  };
+  const auto join = [](std::vector<Key> a, const std::vector<Key>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::string longest(32, ';');  // as many parameter bytes as a sequence may have
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"\x1b[\r", {ignored, enter}},
+      {"\x1b[1\x03", {ignored, Key{K::interrupt, ""}}},
+      {"\x1b[1;5\x1b[A", {ignored, Key{K::older, ""}}},  // an ESC starts the next sequence
+      {"\x1b[1\x7f", {ignored, Key{K::backspace, ""}}},
+      {"\x1b[1\xc3\xa9", {ignored, Key{K::insert, "\xc3\xa9"}}},
+      {"\x1b[1 \x80", {ignored, Key{K::insert, "\x80"}}},
+      {"\x1b[$4.7k", join({ignored}, text("4.7k"))},  // `$` with no number is an intermediate
+      {"\x1b[1;2$4.7k", join({ignored}, text("4.7k"))},
+      {"\x1b[ 4.7k", join({ignored}, text("4.7k"))},  // a parameter byte after an intermediate
+      {"\x1b[[4.7k", join({ignored}, text("4.7k"))},  // the Linux console's F-keys take a letter
+      {"\x1b[[\r", {ignored, enter}},
+      {"\x1bO 4.7k", join({ignored}, text(" 4.7k"))},  // SS3 takes no intermediate bytes
+      {"\x1bO1;\r", {ignored, enter}},
+      {"\x1b\x1b"
+       "b",
+       {ignored, Key{K::insert, "b"}}},  // Alt with Escape, then b
+      {"\x1b\x1b\x1b[A", {ignored, Key{K::older, ""}}},
+      {"\x1b\x1b\r", {ignored, enter}},
+      {"\x1b[" + longest + "~4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[" + longest + ";C", join({ignored}, text(";C"))},  // one byte too many
+      {"\x1bO" + longest + ";C", join({ignored}, text(";C"))},
+      {"\x1b[" + std::string(31, '0') + "7~", {Key{K::home, ""}}},  // a long way to say 7
+      {"\x1b[" + std::string(40, '1') + "C", join({ignored}, text(std::string(8, '1') + "C"))},
+      {"\x1b[1;5;3C\x1b[?1C\x1b[1:5C\x1b[>7~", {ignored, ignored, ignored, ignored}},
+      {"\x1b[2;5C\x1b[1;5a\x1bO1c\x1b[1;2^\x1b[^", {ignored, ignored, ignored, ignored, ignored}},
+      {"\x1b[1;99999999999999999999999C", {Key{K::word_right, ""}}},  // large stays large
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    EXPECT_EQ(keys_of(c.bytes, true), c.keys);
+  }
+}
+
+TEST(KeyDecoder, AltWithAKey) {
+  struct Case {
+    std::string bytes;
+    std::vector<KeyKind> kinds;
+  };
+  const Case cases[] = {
+      {"\x1b"
+       "b\x1b"
+       "B",
+       {K::word_left, K::word_left}},  // upper case too, as with Caps Lock
+      {"\x1b"
+       "f\x1b"
+       "F",
+       {K::word_right, K::word_right}},
+      {"\x1b"
+       "d\x1b"
+       "D",
+       {K::kill_word_after, K::kill_word_after}},
+      {"\x1b\x7f\x1b\b", {K::kill_word_before, K::kill_word_before}},
+      {"\x1b"
+       "a\x1b"
+       "1\x1b.\x1b ",
+       {K::ignored, K::ignored, K::ignored, K::ignored}},
+      {"\x1b\r\x1b\x03\x1b\x17\x1b\x19", {K::enter, K::interrupt, K::delete_word, K::yank}},
+      {"\x1b\xc3\xa9", {K::insert}},  // Alt with a letter from 128 gives the letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    EXPECT_EQ(kinds_of(c.bytes, true), c.kinds);
   }
 }
 

@@ -1,10 +1,83 @@
-// Keyboard bytes run through a fresh KeyDecoder, for tests that type whole strings of keys.
+// Keyboard bytes run through a fresh KeyDecoder, for tests that type whole strings of keys, and
+// keys printed by name in failure messages.
 #pragma once
 
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "support/visible.h"
+
+namespace console {
+
+inline std::string_view name_of(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::insert:
+      return "insert";
+    case KeyKind::tab:
+      return "tab";
+    case KeyKind::enter:
+      return "enter";
+    case KeyKind::backspace:
+      return "backspace";
+    case KeyKind::delete_under:
+      return "delete_under";
+    case KeyKind::ctrl_d:
+      return "ctrl_d";
+    case KeyKind::left:
+      return "left";
+    case KeyKind::right:
+      return "right";
+    case KeyKind::home:
+      return "home";
+    case KeyKind::end:
+      return "end";
+    case KeyKind::word_left:
+      return "word_left";
+    case KeyKind::word_right:
+      return "word_right";
+    case KeyKind::kill_to_start:
+      return "kill_to_start";
+    case KeyKind::kill_to_end:
+      return "kill_to_end";
+    case KeyKind::delete_word:
+      return "delete_word";
+    case KeyKind::kill_word_before:
+      return "kill_word_before";
+    case KeyKind::kill_word_after:
+      return "kill_word_after";
+    case KeyKind::yank:
+      return "yank";
+    case KeyKind::older:
+      return "older";
+    case KeyKind::newer:
+      return "newer";
+    case KeyKind::clear_screen:
+      return "clear_screen";
+    case KeyKind::interrupt:
+      return "interrupt";
+    case KeyKind::suspend:
+      return "suspend";
+    case KeyKind::ignored:
+      return "ignored";
+  }
+  return "?";
+}
+
+// GoogleTest finds these by the argument's namespace.
+inline void PrintTo(KeyKind kind, std::ostream* out) {
+  *out << name_of(kind);
+}
+
+inline void PrintTo(const Key& key, std::ostream* out) {
+  *out << name_of(key.kind);
+  if (!key.text.empty()) {
+    *out << " \"" << support::visible(key.text) << '"';
+  }
+}
+
+}  // namespace console
 
 namespace console::testing {
 

@@ -82,9 +82,26 @@ TEST(LineEditor, EditingKeys) {
       {"a\x07\x12\x16\x1c\x1b[1;5C\x1b[2~\x1bxb", "ab", 2},  // ignored keys change nothing
       {"\x0c"
        "4",
-       "4", 1},                             // Ctrl-L keeps the line
-      {"\xe9\xff\x80", "\xe9\xff\x80", 3},  // bytes from 128 are stored as typed
-      {"\xc3\xa9\x7f", "\xc3", 1},          // without UTF-8 every byte is a character
+       "4", 1},  // Ctrl-L keeps the line
+      {"abc def\x1b"
+       "b\x1b"
+       "bx",
+       "xabc def", 1},  // Alt-b twice
+      {"abc def\x01\x1b"
+       "fx",
+       "abcx def", 4},                                  // Alt-f
+      {"abc def\x1b[1;5Dx\x1b[1;5Cy", "abc xdefy", 9},  // Ctrl-Left, Ctrl-Right
+      {"abc def\x1b\x1b[Dx\x1bOcy", "abc xdefy", 9},    // rxvt's Alt-Left, Ctrl-Right
+      {"abc def\x1b[1;2Dx", "abc dexf", 7},             // Shift-Left is Left
+      {"abc def\x1b\x7f", "abc ", 4},                   // Alt-Backspace takes a word
+      {"4.7k\x1b\b", "4.", 2},                          // and so does ESC BS
+      {"abc def\x01\x1b"
+       "d",
+       " def", 0},                                      // Alt-d
+      {"4.7k\x1b[7$x\x1b[8^y", "x4.7ky", 6},            // rxvt's Shift-Home, Ctrl-End
+      {"4.7k\x1b[7$4.7k\x1b[[A\x1b[3$", "4.7k.7k", 4},  // nothing typed after them is lost
+      {"\xe9\xff\x80", "\xe9\xff\x80", 3},              // bytes from 128 are stored as typed
+      {"\xc3\xa9\x7f", "\xc3", 1},                      // without UTF-8 every byte is a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.bytes));
@@ -116,6 +133,146 @@ TEST(LineEditor, Utf8CharacterIsOneStep) {
     EXPECT_EQ(got.line, c.line);
     EXPECT_EQ(got.cursor, c.cursor);
   }
+}
+
+// A line with the cursor at a byte offset, reached by Home and Right.
+void place(LineEditor& editor, std::string_view line, std::size_t cursor) {
+  editor.start_line(prompt);
+  editor.apply(Key{KeyKind::insert, std::string(line)});
+  editor.apply(Key{KeyKind::home, {}});
+  while (editor.cursor() < cursor) {
+    editor.apply(Key{KeyKind::right, {}});
+  }
+  ASSERT_EQ(editor.cursor(), cursor) << "no character starts there";
+}
+
+TEST(LineEditor, WordKeys) {
+  using K = KeyKind;
+  const std::string e_acute = "\xc3\xa9";  // one letter, two bytes
+  const std::string ohm = "\xce\xa9";
+  const std::string ete = e_acute + "t" + e_acute;  // 5 bytes
+  struct Case {
+    std::string line;
+    std::size_t cursor;
+    KeyKind kind;
+    std::string edited;
+    std::size_t edited_cursor;
+  };
+  const Case cases[] = {
+      // to the start of this or the previous word
+      {"4.7k", 4, K::word_left, "4.7k", 2},  // 7k is one word, the point stops it
+      {"4.7k", 3, K::word_left, "4.7k", 2},
+      {"4.7k", 2, K::word_left, "4.7k", 0},
+      {"4.7k", 0, K::word_left, "4.7k", 0},
+      {"abc def", 7, K::word_left, "abc def", 4},
+      {"abc def", 5, K::word_left, "abc def", 4},
+      {"abc def", 4, K::word_left, "abc def", 0},
+      {"abc   def", 5, K::word_left, "abc   def", 0},  // from among blanks
+      {"  abc", 2, K::word_left, "  abc", 0},          // no word before: the start
+      {"1 k" + ohm, 5, K::word_left, "1 k" + ohm, 2},
+      {ete + " x", 5, K::word_left, ete + " x", 0},
+      {"x " + ete, 4, K::word_left, "x " + ete, 2},  // never inside a character
+      // to the end of this or the next word
+      {"4.7k", 0, K::word_right, "4.7k", 1},
+      {"4.7k", 1, K::word_right, "4.7k", 4},
+      {"4.7k", 4, K::word_right, "4.7k", 4},
+      {"abc def", 0, K::word_right, "abc def", 3},
+      {"abc def", 1, K::word_right, "abc def", 3},
+      {"abc def", 3, K::word_right, "abc def", 7},
+      {"abc   ", 3, K::word_right, "abc   ", 6},  // no word after: the end
+      {"a " + ete, 1, K::word_right, "a " + ete, 7},
+      {"4,7 k" + ohm + "!", 3, K::word_right, "4,7 k" + ohm + "!", 7},
+      {ete, 2, K::word_right, ete, 5},
+      // Alt-Backspace: from the start of this or the previous word to the cursor
+      {"4.7k", 4, K::kill_word_before, "4.", 2},
+      {"4.7k", 3, K::kill_word_before, "4.k", 2},
+      {"4.7k", 2, K::kill_word_before, "7k", 0},
+      {"abc def  ", 9, K::kill_word_before, "abc ", 4},
+      {"abc def", 5, K::kill_word_before, "abc ef", 4},
+      {"abc", 0, K::kill_word_before, "abc", 0},
+      {"a 4.7k", 6, K::kill_word_before, "a 4.", 4},
+      {"x " + e_acute + e_acute, 6, K::kill_word_before, "x ", 2},
+      {"x " + ete + "!", 7, K::kill_word_before, "x !", 2},
+      {"x " + ete + "!", 8, K::kill_word_before, "x ", 2},
+      // Ctrl-W beside it: blanks, then everything up to a blank
+      {"a 4.7k", 6, K::delete_word, "a ", 2},
+      {"a " + ete + "!", 8, K::delete_word, "a ", 2},
+      // Alt-d: from the cursor to the end of this or the next word
+      {"4.7k", 0, K::kill_word_after, ".7k", 0},
+      {"4.7k", 1, K::kill_word_after, "4", 1},
+      {"4.7k", 4, K::kill_word_after, "4.7k", 4},
+      {"abc def", 3, K::kill_word_after, "abc", 3},
+      {"abc def", 1, K::kill_word_after, "a def", 1},
+      {"abc  ", 3, K::kill_word_after, "abc", 3},
+      {ete + " x", 0, K::kill_word_after, " x", 0},
+      {"a " + ete + "!", 1, K::kill_word_after, "a!", 1},
+  };
+  for (const bool utf8 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(visible(c.line) + " at " + std::to_string(c.cursor) + ", key " +
+                   std::string(name_of(c.kind)) + (utf8 ? ", UTF-8" : ""));
+      LineEditor editor(utf8);
+      place(editor, c.line, c.cursor);
+      EXPECT_EQ(editor.apply(Key{c.kind, {}}), EditOutcome::editing);
+      EXPECT_EQ(editor.line(), c.edited);
+      EXPECT_EQ(editor.cursor(), c.edited_cursor);
+    }
+  }
+}
+
+TEST(LineEditor, CtrlYPutsBackWhatTheLastKillRemoved) {
+  struct Case {
+    std::string bytes;
+    std::string line;
+    std::size_t cursor;
+  };
+  const Case cases[] = {
+      {"abc def\x15\x19", "abc def", 7},              // Ctrl-U
+      {"abc def\x02\x02\x15\x05\x19", "efabc d", 7},  // Ctrl-U in the middle
+      {"abc def\x01\x0b\x19", "abc def", 7},          // Ctrl-K
+      {"abc def\x02\x02\x0b\x01\x19", "efabc d", 2},  // Ctrl-K, then back at the start
+      {"abc def\x17\x01\x19", "defabc ", 3},          // Ctrl-W
+      {"4.7k\x1b\x7f\x01\x19", "7k4.", 2},            // Alt-Backspace
+      {"4.7k\x01\x1b"
+       "d\x05\x19",
+       ".7k4", 4},                    // Alt-d
+      {"ab\x19", "ab", 2},            // nothing killed yet
+      {"ab\x17\x19\x19", "abab", 4},  // the text stays for another Ctrl-Y
+      {"abc\x17\x0b\x19", "abc", 3},  // an empty kill keeps the text
+      {"abc def\x17"
+       "x\x19",
+       "abc xdef", 8},  // typed text is not killed
+      // Kills right after one another add up, each on the side it was cut from.
+      {"abc def ghi\x17\x17\x19", "abc def ghi", 11},
+      {"abc def\x01\x1b"
+       "d\x1b"
+       "d\x19",
+       "abc def", 7},
+      {"abc def ghi\x02\x02\x02\x02\x1b"
+       "d\x1b\x7f\x19",
+       "abc def ghi", 11},
+      {"abc def\x02\x02\x0b\x15\x19", "abc def", 7},
+      // Any other key between two kills starts afresh.
+      {"abc def\x17\x02\x17\x19", "abc ", 3},
+      {"abc def\x17\x19\x17\x17\x19", "abc def", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    const Edited got = edit(c.bytes);
+    EXPECT_EQ(got.line, c.line);
+    EXPECT_EQ(got.cursor, c.cursor);
+  }
+  // Multi-byte letters come back whole.
+  const Edited letters = edit("\xc3\xa9t\xc3\xa9\x1b\x7f\x19\x19", true);
+  EXPECT_EQ(letters.line, "\xc3\xa9t\xc3\xa9\xc3\xa9t\xc3\xa9");
+  EXPECT_EQ(letters.cursor, 10U);
+}
+
+TEST(LineEditor, KilledTextOutlastsTheLine) {
+  LineEditor editor(false);
+  edit(editor, "4.7k\x15\r", false);
+  EXPECT_EQ(edit(editor, "\x19\r", false).line, "4.7k");
+  EXPECT_EQ(edit(editor, "x\x19\r", false).line, "x4.7k");
 }
 
 TEST(LineEditor, KeysThatEndTheLine) {
