@@ -308,9 +308,9 @@ void KeyDecoder::feed_csi(unsigned char c, std::vector<Key>& keys) {
   const bool room = parameters_.size() + intermediates_.size() < longest_sequence;
   if (is_parameter_byte(c) && intermediates_.empty() && room) {
     parameters_ += static_cast<char>(c);
-  } else if (c == '$' && intermediates_.empty() && rxvt_number(parameters_)) {
-    const std::optional<unsigned> number = rxvt_number(parameters_);
-    finish_sequence(key_of_number(*number), keys);
+  } else if (const std::optional<unsigned> number =
+                 c == '$' && intermediates_.empty() ? rxvt_number(parameters_) : std::nullopt) {
+    finish_sequence(key_of_number(*number), keys);  // rxvt's Shift with key n
   } else if (is_intermediate_byte(c) && room) {
     intermediates_ += static_cast<char>(c);
   } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {

@@ -24,17 +24,19 @@
 //   ESC [ 1 ~  ESC [ 7 ~  Home;  ESC [ 4 ~  ESC [ 8 ~  End;  ESC [ 3 ~  Delete
 //   ESC [ a  ESC [ b  ESC [ c  ESC [ d   rxvt's Shift-Up, -Down, -Right, -Left
 //   ESC O a  ESC O b  ESC O c  ESC O d   rxvt's Ctrl-Up, -Down, -Right, -Left
-// Modifiers come as xterm's second parameter (ESC [ 1 ; 5 C is Ctrl-Right: 2 Shift, 3 Alt,
-// 5 Ctrl, and their sums plus one), as a lone parameter of old rxvt and PuTTY (ESC [ 5 C,
-// ESC O 5 C), by rxvt's finals above, or as an ESC before the whole sequence (Alt). Ctrl or Alt
-// with Left or Right is a word move; any other modifier leaves a key as it is (Shift-Left is
-// Left, Ctrl-Home is Home, Ctrl-Up is Up). Every other sequence (Insert, Page Up and Down,
-// function keys, keypad, pastes' markers) is an ignored key.
+// Modifiers come as xterm's second parameter (ESC [ 1 ; 5 C is Ctrl-Right: the number is one
+// plus Shift 1, Alt 2, Ctrl 4, Meta 8), as the lone parameter of old rxvt and PuTTY (ESC [ 5 C,
+// ESC O 5 C), by rxvt's finals above, or as an ESC before the whole sequence (Alt, as rxvt sends
+// ESC ESC [ D). Ctrl, Alt or Meta with Left or Right is a word move; any other modifier leaves a
+// key as it is (Shift-Left is Left, Ctrl-Home is Home, Ctrl-Up is Up, Ctrl-Delete is Delete).
+// Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
+// ignored key.
 //
 // ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f and Alt-d are word
-// keys, Alt-Backspace (ESC DEL, ESC BS) deletes the word before the cursor, Alt with any other
-// printable byte is ignored, and Alt with another control key or a byte from 128 is that key
-// alone (ESC Enter is Enter).
+// keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before the
+// cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
+// byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
+// Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -395,6 +398,45 @@ TEST(KeyDecoder, AltWithAKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.bytes));
     EXPECT_EQ(kinds_of(c.bytes, true), c.kinds);
+  }
+}
+
+// Whatever came before, in whatever state it left the decoder, a control key still counts and
+// the text typed after it all arrives; and no control byte ever goes into the line.
+TEST(KeyDecoder, NoInputSwallowsTheKeysAfterIt) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same bytes every run
+  std::mt19937 random(20260111);
+  const std::string pieces[] = {"\x1b", "\x1b[", "\x1bO", "\x1b[[", "\x1b\x1b", "1",    ";",
+                                "5",    "$",     "^",     "@",      " ",        "~",    "A",
+                                "c",    "[",     "?",     "\xc3",   "\xa9",     "\xe2", "\x7f",
+                                "\r",   "\n",    "\b",    "\x19",   "4.7k"};
+  const std::vector<Key> after = {{K::interrupt, ""}, {K::insert, "4"}, {K::insert, "."},
+                                  {K::insert, "7"},   {K::insert, "k"}, {K::enter, ""}};
+  for (const bool utf8 : {false, true}) {
+    for (int round = 0; round < 2000; ++round) {
+      std::string junk;
+      const auto count = random() % 12;
+      for (std::size_t i = 0; i < count; ++i) {
+        if (random() % 4 == 0) {
+          junk += static_cast<char>(random() % 256);
+        } else {
+          junk += pieces[random() % std::size(pieces)];
+        }
+      }
+      SCOPED_TRACE(visible(junk) + (utf8 ? " (UTF-8)" : ""));
+      const std::vector<Key> keys = keys_of(junk + "\x03" + "4.7k\r", utf8);
+      ASSERT_GE(keys.size(), after.size());
+      ASSERT_EQ(
+          std::vector<Key>(keys.end() - static_cast<std::ptrdiff_t>(after.size()), keys.end()),
+          after);
+      for (const Key& key : keys) {
+        for (const char b : key.text) {
+          const auto c = static_cast<unsigned char>(b);
+          ASSERT_TRUE(c >= 32 && c != 127) << "a control byte in a key's text";
+        }
+        ASSERT_EQ(key.kind == K::insert, !key.text.empty());
+      }
+    }
   }
 }
 
