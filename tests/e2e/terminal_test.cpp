@@ -117,7 +117,7 @@ TEST(Terminal, EditingKeys) {
     const std::string drawn = s.answer(c.keys + "\r");
     EXPECT_NE(drawn.find(answer_to(c.line)), std::string::npos) << visible(drawn);
     // The prompt row shows the line as it ended, and the next prompt follows the answer.
-    const support::ScreenModel& screen = s.session.screen();
+    const EmulatedScreen& screen = s.session.screen();
     std::size_t row = 0;
     while (row < 24 && screen.row(row).rfind(std::string(prompt), 0) != 0) {
       ++row;
@@ -125,7 +125,8 @@ TEST(Terminal, EditingKeys) {
     std::string expected_row = std::string(prompt) + c.line;
     expected_row.erase(expected_row.find_last_not_of(' ') + 1);
     EXPECT_EQ(screen.row(row), expected_row);
-    EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+    const support::ScreenModel& model = s.session.model();
+    EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
   }
 }
 
@@ -253,7 +254,7 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   const std::string all = std::string(prompt) + digits;  // 42 columns
   s.session.type(digits);
   ASSERT_TRUE(s.session.wait_for(".5"));
-  const support::ScreenModel& screen = s.session.screen();
+  const EmulatedScreen& screen = s.session.screen();
   const std::size_t row = screen.cursor_row();  // below the banner, which wrapped
   // The row shows the last 29 columns, leaving the last column for the cursor.
   EXPECT_EQ(screen.row(row), all.substr(13));
@@ -272,7 +273,8 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));  // 1.2e25 is out of range
   // After Enter the whole line is written out, wrapped by the terminal.
   EXPECT_EQ(screen.row(row) + screen.row(row + 1) + screen.row(row + 2), all);
-  EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+  const support::ScreenModel& model = s.session.model();
+    EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
 }
 
 TEST(Terminal, Utf8CharacterIsOneBackspaceOnlyInAUtf8Locale) {
