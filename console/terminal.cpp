@@ -42,7 +42,7 @@ struct TerminalState {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
   std::array<int, 2> wake_pipe{-1, -1};  // handlers write a byte here to end a wait
-  int watched_output = -1;  // a pipe or socket whose reader, once gone, ends a wait
+  int watched_output = -1;               // a pipe or socket whose reader, once gone, ends a wait
   std::array<struct sigaction, terminating_signals.size()> replaced_terminating{};
   std::array<bool, terminating_signals.size()> handling_terminating{};
   struct sigaction replaced_stop {};

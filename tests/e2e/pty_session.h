@@ -30,9 +30,9 @@ namespace e2e {
 struct PtyOptions {
   unsigned short width = 80;
   unsigned short height = 24;
-  std::string locale = "C";                  // LC_ALL for the program
+  std::string locale = "C";                   // LC_ALL for the program
   std::optional<std::string> term = "xterm";  // TERM for the program; nullopt leaves it unset
-  bool output_to_file = false;  // standard output to a file instead of the terminal
+  bool output_to_file = false;                // standard output to a file instead of the terminal
   bool output_to_pipe = false;  // standard output to a pipe that the test reads and may close
   // Standard input from a pipe holding these bytes and then ending, instead of the terminal.
   std::optional<std::string> piped_input{};
@@ -118,7 +118,7 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  int job_events_ = -1;  // reports from the job-control shell
+  int job_events_ = -1;   // reports from the job-control shell
   int output_pipe_ = -1;  // the reading end of standard output, when it is a pipe
   pid_t shell_ = -1;
   pid_t program_ = -1;
