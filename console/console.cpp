@@ -202,8 +202,9 @@ void open_console(Streams streams) {
   if (::isatty(streams.input) == 1) {
     state.session.reading =
         terminal_has_cursor_control() ? Reading::edited : Reading::terminal_lines;
-    watch_output_reader(streams.output);
   }
+  // Piped input ends of itself; at a terminal a reader gone must end the wait for keys.
+  watch_output_reader(state.session.reading == Reading::piped ? -1 : streams.output);
   choose_line_ends();
 }
 

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -266,12 +267,9 @@ bool terminal_has_cursor_control() {
   if (name == nullptr || *name == '\0') {
     return false;
   }
-  for (const char* lacking : terminals_without_cursor_control) {
-    if (strcasecmp(name, lacking) == 0) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::none_of(terminals_without_cursor_control, [name](const char* lacking) {
+    return strcasecmp(name, lacking) == 0;
+  });
 }
 
 bool adds_carriage_return(int fd) {

@@ -70,7 +70,7 @@ void close_pipes(const Pipes& pipes) {
     }
     close_pipes(pipes);  // the copies on 0 and 1 stay
     for (const int signal : options.ignored_signals) {
-      ::signal(signal, SIG_IGN);
+      static_cast<void>(::signal(signal, SIG_IGN));  // a bad number fails the test's check
     }
     // An abort or quit signal must not leave a core file in the test's directory.
     const rlimit no_core{0, 0};
@@ -248,7 +248,7 @@ PtySession::PtySession(const PtyOptions& options)
       }
       bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    ::signal(SIGPIPE, previous);
+    static_cast<void>(::signal(SIGPIPE, previous));
     close(pipes.input[1]);
   }
   const std::optional<int> program = read_report(job_events_, deadline_after(default_deadline));
