@@ -2,7 +2,13 @@
 //
 // Output is collected and handed to the output descriptor before every blocking read and when
 // the console is closed, so the prompt and echo are always visible while the tool waits. A
-// failed write drops its bytes and the dialogue goes on.
+// failed write drops its bytes and the dialogue goes on. Every line reaches its reader ended by
+// CR LF: a terminal that adds the CR itself is given LF alone.
+//
+// Lines are read in one of three ways. From a pipe or a file they are taken as they come and
+// echoed. From a terminal they are edited in raw mode; but when TERM is unset or names a
+// terminal without cursor control (dumb, cons25, emacs), the terminal stays in its own line
+// mode, echoes the keys itself and gets no escape sequence.
 #pragma once
 
 #include <span>
@@ -32,8 +38,9 @@ void write_text(std::string_view text);
 void write_line(std::string_view text);
 
 // Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
-// without its end. At the end of the input, and once the reader of piped output has gone,
-// returns the empty line, which ends the dialogue. The line is not copied: it stays in the
+// without its end. At the end of the input, and once the reader of the output (a pipe) has
+// gone, returns the empty line, which ends the dialogue; at a terminal a reader that goes while
+// the tool waits for keys ends the wait at once. The line is not copied: it stays in the
 // console, whose bytes the caller may change in place, until the next call.
 std::span<char> read_line(std::string_view prompt);
 

@@ -4,10 +4,13 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -22,6 +25,11 @@ constexpr std::size_t default_width = 80;
 
 // Signals whose default action ends the process; each restores the terminal first.
 constexpr std::array terminating_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr std::size_t interrupt_index = 0;
+static_assert(terminating_signals[interrupt_index] == SIGINT);
+
+// Terminals that take no cursor movement and no erasing, as TERM names them.
+constexpr std::array<const char*, 3> terminals_without_cursor_control = {"dumb", "cons25", "emacs"};
 
 // Everything here is reached from signal handlers too, so it is plain data in one place, and
 // the flags are volatile sig_atomic_t.
@@ -35,6 +43,7 @@ struct TerminalState {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
   std::array<int, 2> wake_pipe{-1, -1};  // handlers write a byte here to end a wait
+  int watched_output = -1;               // a pipe or socket whose reader, once gone, ends a wait
   std::array<struct sigaction, terminating_signals.size()> replaced_terminating{};
   std::array<bool, terminating_signals.size()> handling_terminating{};
   struct sigaction replaced_stop {};
@@ -253,6 +262,35 @@ void leave_raw_mode() {
   uninstall_handlers();
 }
 
+bool terminal_has_cursor_control() {
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0') {
+    return false;
+  }
+  return std::ranges::none_of(terminals_without_cursor_control, [name](const char* lacking) {
+    return strcasecmp(name, lacking) == 0;
+  });
+}
+
+bool adds_carriage_return(int fd) {
+  termios settings{};
+  return tcgetattr(fd, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
+         (settings.c_oflag & ONLCR) != 0;
+}
+
+void watch_output_reader(int output_fd) {
+  // Only a pipe or a socket can lose its reader; a file or a device never reports it, and a
+  // closed descriptor would wake every wait at once.
+  struct stat status {};
+  const bool may_lose_reader = output_fd >= 0 && fstat(output_fd, &status) == 0 &&
+                               (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+  state.watched_output = may_lose_reader ? output_fd : -1;
+}
+
+bool interrupt_key_enabled() {
+  return state.handling_terminating[interrupt_index];
+}
+
 void set_line_in_progress(int screen_fd) {
   state.screen_fd = screen_fd;
 }
@@ -269,12 +307,18 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer) {
     if (take_flag(state.resized)) {
       return {TerminalEvent::resized, 0};
     }
-    std::array<pollfd, 2> polls{{{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}}};
+    // The output is watched for errors alone (events 0): a pipe without a reader reports
+    // POLLERR, a socket whose peer has gone POLLHUP.
+    std::array<pollfd, 3> polls{
+        {{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}, {state.watched_output, 0, 0}}};
     if (poll(polls.data(), polls.size(), -1) < 0) {
       if (errno == EINTR) {
         continue;
       }
       return {TerminalEvent::ended, 0};
+    }
+    if ((polls[2].revents & (POLLERR | POLLHUP)) != 0) {
+      return {TerminalEvent::ended, 0};  // nobody reads the answers: stop asking at once
     }
     if (polls[1].revents != 0) {
       drain_wake_pipe();

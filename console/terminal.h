@@ -4,7 +4,8 @@
 // While raw mode is on, every way out puts the settings back first: an interrupt, terminate,
 // hang-up, quit or abort signal restores them and then ends the process by the same signal;
 // Ctrl-Z and SIGTSTP restore them before the process stops, and raw mode returns when it is
-// continued. Signals that were ignored when raw mode began stay ignored.
+// continued. Signals that were ignored when raw mode began stay ignored, and so do their keys:
+// Ctrl-C with SIGINT ignored and Ctrl-Z with SIGTSTP ignored do nothing.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,22 @@ bool enter_raw_mode(int fd);
 // Harmless when raw mode is not on.
 void leave_raw_mode();
 
+// Whether the terminal that TERM names can move its cursor and erase. It cannot when TERM is
+// unset or empty, or names a terminal known to lack both (dumb, cons25, emacs); such a terminal
+// is left in its own line mode and gets no escape sequence.
+bool terminal_has_cursor_control();
+
+// Whether fd is a terminal that writes each LF it is given as CR LF (OPOST and ONLCR on), so
+// that a line written there must end with LF alone.
+bool adds_carriage_return(int fd);
+
+// From now on wait_for_keys also watches output_fd when it is a pipe or a socket, and ends as
+// at the end of input once nobody reads it any more. -1 watches nothing.
+void watch_output_reader(int output_fd);
+
+// Whether Ctrl-C interrupts: false when SIGINT was ignored before raw mode began.
+bool interrupt_key_enabled();
+
 // While a line is being edited, a terminating signal first ends the row on screen_fd with CR LF,
 // so the shell's next words start on a fresh line. -1 when no line is being edited.
 void set_line_in_progress(int screen_fd);
@@ -28,7 +45,7 @@ enum class TerminalEvent {
   keys,     // bytes arrived
   resized,  // the window changed its size: draw again
   resumed,  // the process was stopped and continued; raw mode is back on: draw again
-  ended,    // hang-up, end of input or a read error
+  ended,    // hang-up, end of input, a read error, or the watched output's reader has gone
 };
 
 struct TerminalInput {
@@ -36,7 +53,9 @@ struct TerminalInput {
   std::size_t size = 0;  // bytes in the buffer, for TerminalEvent::keys
 };
 
-// Blocks until keys arrive on fd, or the window is resized, or the process is continued.
+// Blocks until keys arrive on fd, or the window is resized, or the process is continued, or the
+// watched output's reader has gone. fd need not be in raw mode: in the terminal's line mode the
+// keys come a line at a time.
 TerminalInput wait_for_keys(int fd, std::span<char> buffer);
 
 // Columns of the terminal on fd; 80 when it does not say.

@@ -41,6 +41,8 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
         screen.flush();
         suspend_process();
         kb.editor.invalidate_screen();
+      } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
+        // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
       } else if (outcome != EditOutcome::editing) {
         return outcome;  // only the last key of a byte can end a line
       }

@@ -18,7 +18,7 @@ struct Screen {
 
 enum class LineEnding {
   entered,       // Enter
-  end_of_input,  // Ctrl-D on an empty line, a hang-up, a read error
+  end_of_input,  // Ctrl-D on an empty line, a hang-up, a read error, the output's reader gone
   interrupted,   // Ctrl-C
 };
 
@@ -28,7 +28,8 @@ struct TypedLine {
 };
 
 // Draws prompt, reads and edits one line from the keys on keyboard_fd, and leaves the cursor
-// after the finished row (no line end written). The terminal must be in raw mode. Keys typed
+// after the finished row (no line end written). The terminal must be in raw mode. Ctrl-C and
+// Ctrl-Z do nothing when their signals were ignored before raw mode began. Keys typed
 // beyond the end of the line are kept for the next call; lines entered earlier come back with
 // Up and Down.
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen);

@@ -5,8 +5,10 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
 #include <array>
 #include <cerrno>
@@ -27,8 +29,22 @@ void report(int fd, int value) {
   }
 }
 
+// The pipes between the test and the program; -1 where the terminal is used instead.
+struct Pipes {
+  std::array<int, 2> input{-1, -1};
+  std::array<int, 2> output{-1, -1};
+};
+
+void close_pipes(const Pipes& pipes) {
+  for (const int fd : {pipes.input[0], pipes.input[1], pipes.output[0], pipes.output[1]}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+}
+
 [[noreturn]] void run_job_shell(int slave, int events, const PtyOptions& options,
-                                const std::string& output_path) {
+                                const std::string& output_path, const Pipes& pipes) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   const pid_t program = fork();
@@ -41,26 +57,36 @@ void report(int fd, int value) {
     sigprocmask(SIG_BLOCK, &hold, nullptr);
     tcsetpgrp(slave, getpid());
     sigprocmask(SIG_UNBLOCK, &hold, nullptr);
-    dup2(slave, STDIN_FILENO);
+    dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
     if (options.output_to_file) {
       const int file = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(file, STDOUT_FILENO);
     } else {
-      dup2(slave, STDOUT_FILENO);
+      dup2(pipes.output[1] >= 0 ? pipes.output[1] : slave, STDOUT_FILENO);
     }
     dup2(slave, STDERR_FILENO);
     if (slave > STDERR_FILENO) {
       close(slave);
     }
+    close_pipes(pipes);  // the copies on 0 and 1 stay
+    for (const int signal : options.ignored_signals) {
+      static_cast<void>(::signal(signal, SIG_IGN));  // a bad number fails the test's check
+    }
+    // An abort or quit signal must not leave a core file in the test's directory.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     std::string locale = "LC_ALL=" + options.locale;
     std::string path = "PATH=/usr/bin:/bin";
-    std::array<char*, 3> environment{locale.data(), path.data(), nullptr};
+    std::string term = "TERM=" + options.term.value_or("");
+    std::array<char*, 4> environment{locale.data(), path.data(),
+                                     options.term ? term.data() : nullptr, nullptr};
     std::string program_path = TAVRIMEL_PROGRAM;
     std::array<char*, 2> arguments{program_path.data(), nullptr};
     execve(arguments[0], arguments.data(), environment.data());
     _exit(127);
   }
   setpgid(program, program);
+  close_pipes(pipes);  // only the test and the program hold their ends
   report(events, program);
   for (;;) {
     int status = 0;
@@ -106,10 +132,69 @@ std::optional<int> read_report(int fd, std::chrono::steady_clock::time_point unt
   return value;
 }
 
+bool is_utf8(const std::string& locale) {
+  return locale.find("UTF-8") != std::string::npos;
+}
+
+// The emulator's answers to queries; the program sends none.
+void discard_output(const char* /*bytes*/, std::size_t /*size*/, void* /*user*/) {}
+
 }  // namespace
 
+EmulatedScreen::EmulatedScreen(unsigned short width, unsigned short height, bool utf8)
+    : terminal_(vterm_new(height, width)) {
+  if (!terminal_) {
+    throw std::runtime_error("vterm_new failed");
+  }
+  vterm_set_utf8(terminal_.get(), utf8 ? 1 : 0);
+  vterm_output_set_callback(terminal_.get(), discard_output, nullptr);
+  vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
+}
+
+EmulatedScreen::~EmulatedScreen() = default;
+
+void EmulatedScreen::Free::operator()(VTerm* terminal) const {
+  vterm_free(terminal);
+}
+
+void EmulatedScreen::show(std::string_view bytes) {
+  vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
+}
+
+void EmulatedScreen::resize(unsigned short width, unsigned short height) {
+  vterm_set_size(terminal_.get(), height, width);
+}
+
+std::string EmulatedScreen::row(std::size_t index) const {
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal_.get(), &rows, &columns);
+  const VTermScreen* screen = vterm_obtain_screen(terminal_.get());
+  const VTermRect rect{.start_row = static_cast<int>(index),
+                       .end_row = static_cast<int>(index) + 1,
+                       .start_col = 0,
+                       .end_col = columns};
+  std::string text(vterm_screen_get_text(screen, nullptr, 0, rect), '\0');
+  text.resize(vterm_screen_get_text(screen, text.data(), text.size(), rect));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::size_t EmulatedScreen::cursor_row() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+  return static_cast<std::size_t>(position.row);
+}
+
+std::size_t EmulatedScreen::cursor_column() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_.get()), &position);
+  return static_cast<std::size_t>(position.col);
+}
+
 PtySession::PtySession(const PtyOptions& options)
-    : screen_(options.width, options.height, options.locale.find("UTF-8") != std::string::npos) {
+    : screen_(options.width, options.height, is_utf8(options.locale)),
+      model_(options.width, options.height, is_utf8(options.locale)) {
   winsize size{};
   size.ws_col = options.width;
   size.ws_row = options.height;
@@ -126,7 +211,10 @@ PtySession::PtySession(const PtyOptions& options)
     output_path_ = name.data();
   }
   std::array<int, 2> events{-1, -1};
-  if (pipe2(events.data(), O_CLOEXEC) != 0) {
+  Pipes pipes;
+  if (pipe2(events.data(), O_CLOEXEC) != 0 ||
+      (options.piped_input && pipe2(pipes.input.data(), O_CLOEXEC) != 0) ||
+      (options.output_to_pipe && pipe2(pipes.output.data(), O_CLOEXEC) != 0)) {
     throw std::runtime_error("pipe failed");
   }
   shell_ = fork();
@@ -135,10 +223,34 @@ PtySession::PtySession(const PtyOptions& options)
   }
   if (shell_ == 0) {
     close(events[0]);
-    run_job_shell(slave_, events[1], options, output_path_);
+    close(master_);
+    run_job_shell(slave_, events[1], options, output_path_, pipes);
   }
   close(events[1]);
   job_events_ = events[0];
+  if (options.output_to_pipe) {
+    close(pipes.output[1]);
+    output_pipe_ = pipes.output[0];
+    fcntl(output_pipe_, F_SETFL, O_NONBLOCK);
+  }
+  if (options.piped_input) {
+    close(pipes.input[0]);
+    // The program reads the input and then its end; a write on a pipe it has left is no error.
+    const sighandler_t previous = ::signal(SIGPIPE, SIG_IGN);
+    std::string_view bytes = *options.piped_input;
+    while (!bytes.empty()) {
+      const ssize_t written = write(pipes.input[1], bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) {
+        continue;
+      }
+      if (written <= 0) {
+        break;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    static_cast<void>(::signal(SIGPIPE, previous));
+    close(pipes.input[1]);
+  }
   const std::optional<int> program = read_report(job_events_, deadline_after(default_deadline));
   if (!program) {
     throw std::runtime_error("the program did not start");
@@ -157,7 +269,7 @@ PtySession::~PtySession() {
     while (waitpid(shell_, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  for (const int fd : {master_, slave_, job_events_}) {
+  for (const int fd : {master_, slave_, job_events_, output_pipe_}) {
     if (fd >= 0) {
       close(fd);
     }
@@ -192,6 +304,7 @@ bool PtySession::read_available(std::chrono::steady_clock::time_point until) {
   const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
   received_ += bytes;
   screen_.show(bytes);
+  model_.show(bytes);
   return true;
 }
 
@@ -242,7 +355,38 @@ void PtySession::resize(unsigned short width, unsigned short height) {
   size.ws_col = width;
   size.ws_row = height;
   ioctl(master_, TIOCSWINSZ, &size);  // the program's process group gets SIGWINCH
-  screen_.resize(width);
+  screen_.resize(width, height);
+  model_.resize(width);
+}
+
+bool PtySession::wait_for_output(std::string_view text, std::chrono::milliseconds deadline) {
+  const auto until = deadline_after(deadline);
+  for (;;) {
+    const std::size_t at = output_read_.find(text, output_matched_until_);
+    if (at != std::string::npos) {
+      output_matched_until_ = at + text.size();
+      return true;
+    }
+    pollfd poll_fd{output_pipe_, POLLIN, 0};
+    if (output_pipe_ < 0 || poll(&poll_fd, 1, milliseconds_until(until)) <= 0) {
+      return false;
+    }
+    std::array<char, 4096> buffer{};
+    const ssize_t got = read(output_pipe_, buffer.data(), buffer.size());
+    if (got == 0) {
+      return false;  // the program closed it
+    }
+    if (got > 0) {
+      output_read_.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+  }
+}
+
+void PtySession::close_output() {
+  if (output_pipe_ >= 0) {
+    close(output_pipe_);
+    output_pipe_ = -1;
+  }
 }
 
 std::string PtySession::output_file() const {

@@ -4,6 +4,10 @@
 // Between the test and the program sits a tiny job-control shell (a session leader that puts
 // the program in its own foreground process group and reports each stop, continue and exit),
 // so that Ctrl-Z really stops the program and the test can see it.
+//
+// What the program writes to the terminal is shown to a real terminal emulator (libvterm), whose
+// screen the tests check, and to the project's own screen model, which also names every control
+// it does not expect.
 #pragma once
 
 #include <sys/types.h>
@@ -11,19 +15,54 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/screen_model.h"
+
+struct VTerm;
 
 namespace e2e {
 
 struct PtyOptions {
   unsigned short width = 80;
   unsigned short height = 24;
-  std::string locale = "C";     // LC_ALL for the program
-  bool output_to_file = false;  // standard output to a file instead of the terminal
+  std::string locale = "C";                   // LC_ALL for the program
+  std::optional<std::string> term = "xterm";  // TERM for the program; nullopt leaves it unset
+  bool output_to_file = false;                // standard output to a file instead of the terminal
+  bool output_to_pipe = false;  // standard output to a pipe that the test reads and may close
+  // Standard input from a pipe holding these bytes and then ending, instead of the terminal.
+  std::optional<std::string> piped_input{};
+  // Set to be ignored before the program starts, as nohup or a script may leave them; an
+  // ignored signal stays ignored across exec.
+  std::vector<int> ignored_signals{};
+};
+
+// A terminal emulator's screen: libvterm, shown the same bytes as the terminal.
+class EmulatedScreen {
+ public:
+  EmulatedScreen(unsigned short width, unsigned short height, bool utf8);
+  ~EmulatedScreen();
+  EmulatedScreen(const EmulatedScreen&) = delete;
+  EmulatedScreen& operator=(const EmulatedScreen&) = delete;
+
+  void show(std::string_view bytes);
+  // As a terminal window does; libvterm cuts rows that no longer fit, it does not wrap them again.
+  void resize(unsigned short width, unsigned short height);
+
+  // Text of a row (UTF-8) with trailing blanks removed.
+  [[nodiscard]] std::string row(std::size_t index) const;
+  [[nodiscard]] std::size_t cursor_row() const;
+  [[nodiscard]] std::size_t cursor_column() const;
+
+ private:
+  struct Free {
+    void operator()(VTerm* terminal) const;
+  };
+  std::unique_ptr<VTerm, Free> terminal_;
 };
 
 // How the program's state changed, as a waiting parent sees it.
@@ -55,11 +94,20 @@ class PtySession {
   void send_signal(int signal) const;
   void resize(unsigned short width, unsigned short height);
 
-  // Every byte the program wrote to the terminal, and the screen they made.
+  // Every byte the program wrote to the terminal, and the screen they made: on the emulator, and
+  // on the project's own model.
   [[nodiscard]] const std::string& received() const { return received_; }
-  [[nodiscard]] const support::ScreenModel& screen() const { return screen_; }
+  [[nodiscard]] const EmulatedScreen& screen() const { return screen_; }
+  [[nodiscard]] const support::ScreenModel& model() const { return model_; }
   // Standard output, when it went to a file.
   [[nodiscard]] std::string output_file() const;
+  // Reads standard output, when it goes to a pipe, until text appears after the previous
+  // match; false at the deadline.
+  bool wait_for_output(std::string_view text,
+                       std::chrono::milliseconds deadline = default_deadline);
+  [[nodiscard]] const std::string& output_read() const { return output_read_; }
+  // Closes the test's end of that pipe: from now on the program's output has no reader.
+  void close_output();
   // The terminal's settings now, read through the terminal side that the test keeps open.
   [[nodiscard]] termios settings() const;
   // The settings before the program started.
@@ -70,7 +118,8 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  int job_events_ = -1;  // reports from the job-control shell
+  int job_events_ = -1;   // reports from the job-control shell
+  int output_pipe_ = -1;  // the reading end of standard output, when it is a pipe
   pid_t shell_ = -1;
   pid_t program_ = -1;
   bool running_ = false;
@@ -78,7 +127,10 @@ class PtySession {
   std::string output_path_;
   std::string received_;
   std::size_t matched_until_ = 0;
-  support::ScreenModel screen_;
+  std::string output_read_;
+  std::size_t output_matched_until_ = 0;
+  EmulatedScreen screen_;
+  support::ScreenModel model_;
 };
 
 // Whether the two settings are the same in every field that a program may change.

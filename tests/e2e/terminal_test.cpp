@@ -1,10 +1,12 @@
 // The program at a terminal: what the screen shows while keys are typed, what each line
 // became (judged by the answer, which must match the answer to the same line piped in), and
-// the terminal's settings after every way out.
+// the terminal's settings after every way out. The screen is a terminal emulator's.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/program_runner.h"
 #include "e2e/pty_session.h"
@@ -38,12 +40,23 @@ std::string answer_to(std::string_view line) {
 
 using support::visible;
 
-// A session that has shown its banner and first prompt, with raw mode on.
+// How the program takes keys from the terminal.
+enum class Keys {
+  raw,        // in raw mode, through its own line editor
+  line_mode,  // in the terminal's own line mode, which echoes and erases
+};
+
+// A session that has shown its banner and first prompt, with raw mode on, or with the
+// terminal's settings untouched in line mode.
 struct Started {
-  explicit Started(const PtyOptions& options = {}) : session(options) {
+  explicit Started(const PtyOptions& options = {}, Keys keys = Keys::raw) : session(options) {
     before = session.initial_settings();
     EXPECT_TRUE(session.wait_for(prompt)) << visible(session.received());
-    EXPECT_EQ(session.settings().c_lflag & ECHO, 0U) << "raw mode is on while a line is typed";
+    if (keys == Keys::raw) {
+      EXPECT_EQ(session.settings().c_lflag & ECHO, 0U) << "raw mode is on while a line is typed";
+    } else {
+      EXPECT_TRUE(same_settings(session.settings(), before)) << "the terminal keeps its settings";
+    }
   }
 
   // Types the keys of one line and waits until it has been answered and prompted again.
@@ -117,7 +130,7 @@ TEST(Terminal, EditingKeys) {
     const std::string drawn = s.answer(c.keys + "\r");
     EXPECT_NE(drawn.find(answer_to(c.line)), std::string::npos) << visible(drawn);
     // The prompt row shows the line as it ended, and the next prompt follows the answer.
-    const support::ScreenModel& screen = s.session.screen();
+    const EmulatedScreen& screen = s.session.screen();
     std::size_t row = 0;
     while (row < 24 && screen.row(row).rfind(std::string(prompt), 0) != 0) {
       ++row;
@@ -125,7 +138,8 @@ TEST(Terminal, EditingKeys) {
     std::string expected_row = std::string(prompt) + c.line;
     expected_row.erase(expected_row.find_last_not_of(' ') + 1);
     EXPECT_EQ(screen.row(row), expected_row);
-    EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+    const support::ScreenModel& model = s.session.model();
+    EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
   }
 }
 
@@ -190,7 +204,7 @@ TEST(Terminal, CtrlCEndsByTheInterruptSignalWithTheTerminalRestored) {
 }
 
 TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT}) {
     SCOPED_TRACE(strsignal(signal));
     Started s;
     s.session.type("4.7");
@@ -253,7 +267,7 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   const std::string all = std::string(prompt) + digits;  // 42 columns
   s.session.type(digits);
   ASSERT_TRUE(s.session.wait_for(".5"));
-  const support::ScreenModel& screen = s.session.screen();
+  const EmulatedScreen& screen = s.session.screen();
   const std::size_t row = screen.cursor_row();  // below the banner, which wrapped
   // The row shows the last 29 columns, leaving the last column for the cursor.
   EXPECT_EQ(screen.row(row), all.substr(13));
@@ -272,7 +286,8 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));  // 1.2e25 is out of range
   // After Enter the whole line is written out, wrapped by the terminal.
   EXPECT_EQ(screen.row(row) + screen.row(row + 1) + screen.row(row + 2), all);
-  EXPECT_TRUE(screen.unexpected().empty()) << screen.unexpected().front();
+  const support::ScreenModel& model = s.session.model();
+  EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
 }
 
 TEST(Terminal, Utf8CharacterIsOneBackspaceOnlyInAUtf8Locale) {
@@ -308,6 +323,182 @@ TEST(Terminal, OutputToAFileGetsPromptLineAndLineEndOnly) {
   s.expect_clean_end();
   EXPECT_EQ(s.session.output_file(),
             banner() + echo("4.k") + answer_to("4.k") + echo("220") + answer_to("220") + echo(""));
+}
+
+// Whether every LF in bytes ends its line as CR LF: one CR right before it, never two.
+bool every_line_ends_with_one_carriage_return(std::string_view bytes) {
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1)) {
+    if (at == 0 || bytes[at - 1] != '\r' || (at >= 2 && bytes[at - 2] == '\r')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The terminal's output processing adds a CR before each LF unless it is in raw mode; whatever
+// the mode, the bytes that reach the terminal end every line with exactly one CR.
+TEST(Terminal, EveryLineReachesTheTerminalAsCrLf) {
+  const std::string input = "4.7k\n220\n\n";
+  struct Case {
+    const char* name;
+    PtyOptions options;
+    std::vector<std::string> lines;  // typed, each after its prompt, unless the input is piped
+  };
+  const Case cases[] = {
+      {"raw mode", PtyOptions{}, {"4.7k\r", "220\r", "\r"}},
+      {"line mode", PtyOptions{.term = "dumb"}, {"4.7k\r", "220\r", "\r"}},
+      {"input piped, output to the terminal", PtyOptions{.piped_input = input}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession session(c.options);
+    for (const std::string& line : c.lines) {
+      ASSERT_TRUE(session.wait_for(prompt)) << visible(session.received());
+      session.type(line);
+    }
+    const std::optional<JobState> state = session.wait_for_job();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->kind, JobState::exited);
+    session.read_rest();
+    const std::string& received = session.received();
+    EXPECT_TRUE(every_line_ends_with_one_carriage_return(received)) << visible(received);
+    EXPECT_EQ(received.substr(0, banner().size()), banner()) << visible(received);
+    if (c.options.piped_input) {
+      // The terminal shows the very transcript that a pipe gets.
+      EXPECT_EQ(received, run_program(input).output) << visible(received);
+    }
+  }
+}
+
+// With TERM unset or naming a terminal that cannot move its cursor, the terminal reads the line
+// in its own line mode (it echoes, Backspace erases), and the program writes no escape sequence
+// and does not echo the line a second time.
+TEST(Terminal, WithoutCursorControlTheTerminalKeepsItsLineMode) {
+  const std::optional<std::string> terms[] = {std::nullopt, "", "dumb", "cons25", "emacs", "Dumb"};
+  for (const std::optional<std::string>& term : terms) {
+    SCOPED_TRACE(term ? "TERM=" + *term : "TERM unset");
+    Started s(PtyOptions{.term = term}, Keys::line_mode);
+    s.session.type("4.7x\x7fk\r");
+    ASSERT_TRUE(s.session.wait_for(prompt));
+    EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+    s.session.type("\r");
+    s.expect_clean_end();
+    s.session.read_rest();
+    const std::string& received = s.session.received();
+    EXPECT_EQ(received.find('\x1b'), std::string::npos) << visible(received);
+    // Backspace is the terminal's own erase, which it echoes as BS, blank, BS.
+    EXPECT_EQ(received,
+              banner() + std::string(prompt) + "4.7x\b \bk\r\n" + answer_to("4.7k") + echo(""))
+        << visible(received);
+    EXPECT_EQ(s.session.screen().row(4), std::string(prompt) + "4.7k");
+  }
+}
+
+// In line mode the ways out are those of raw mode: the end of input (Ctrl-D) ends as an empty
+// entry does, once a line cut short by it has been answered; Ctrl-C ends by SIGINT.
+TEST(Terminal, LineModeEndsAsRawModeDoes) {
+  struct Case {
+    std::string typed;  // before the key, and echoed by the terminal
+    std::string key;
+    std::string tail;  // what the terminal shows after the echo
+    JobState end;
+  };
+  const Case cases[] = {
+      {"", "\x04", "\r\n", {JobState::exited, 0}},
+      {"4.7k", "\x04\x04", "\r\n" + answer_to("4.7k") + echo(""), {JobState::exited, 0}},
+      {"4.7", "\x03", "^C", {JobState::killed, SIGINT}},  // the terminal echoes the key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.typed + c.key));
+    Started s(PtyOptions{.term = "dumb"}, Keys::line_mode);
+    // Ctrl-C makes the terminal drop echoes not yet shown, so the key waits for the echo.
+    s.session.type(c.typed);
+    ASSERT_TRUE(c.typed.empty() || s.session.wait_for(c.typed));
+    s.session.type(c.key);
+    const std::optional<JobState> state = s.session.wait_for_job();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->kind, c.end.kind);
+    EXPECT_EQ(state->code, c.end.code);
+    EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+    s.session.read_rest();
+    const std::string& received = s.session.received();
+    EXPECT_EQ(received, banner() + std::string(prompt) + c.typed + c.tail) << visible(received);
+  }
+}
+
+// Output to a file gets what piped input would give; the terminal shows the prompts, and its
+// own echo, and still no escape sequence.
+TEST(Terminal, LineModeWithOutputToAFile) {
+  Started s(PtyOptions{.term = "dumb", .output_to_file = true}, Keys::line_mode);
+  s.session.type("4.7x\x7fk\r");
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type("\x04");
+  s.expect_clean_end();
+  s.session.read_rest();
+  EXPECT_EQ(s.session.output_file(), banner() + echo("4.7k") + answer_to("4.7k") + echo(""));
+  EXPECT_EQ(s.session.received(), std::string(prompt) + "4.7x\b \bk\r\n" + echo(""))
+      << visible(s.session.received());
+}
+
+// `tavrimel | head`: once the reader of the output has gone, the program stops asking, at once
+// and with the terminal as it was, whether it waits for keys in raw mode or in line mode.
+TEST(Terminal, OutputReaderGoneEndsTheDialogue) {
+  struct Case {
+    const char* term;
+    Keys keys;
+    bool answered_first;  // a line is answered before the reader goes
+  };
+  const Case cases[] = {
+      {"xterm", Keys::raw, false},
+      {"xterm", Keys::raw, true},
+      {"dumb", Keys::line_mode, false},
+      {"dumb", Keys::line_mode, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (c.answered_first ? ", after an answer" : ""));
+    Started s(PtyOptions{.term = c.term, .output_to_pipe = true}, c.keys);
+    ASSERT_TRUE(s.session.wait_for_output(banner() + std::string(prompt)));
+    if (c.answered_first) {
+      s.session.type("4.7k\r");
+      ASSERT_TRUE(s.session.wait_for_output("4.7k\r\n" + answer_to("4.7k") + std::string(prompt)));
+      ASSERT_TRUE(s.session.wait_for(prompt));
+    }
+    const std::size_t at_close = s.session.received().size();
+    s.session.close_output();
+    s.expect_clean_end();  // with no key typed
+    s.session.read_rest();
+    EXPECT_EQ(s.session.received().find(prompt, at_close), std::string::npos)
+        << visible(s.session.received());
+  }
+}
+
+// A signal that whoever started the program ignored (nohup, a script) stays ignored, from
+// elsewhere and as a key: Ctrl-C and Ctrl-Z then do nothing and the line goes on.
+TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
+  struct Case {
+    int signal;
+    std::string key;  // the key that sends it, or empty: sent from elsewhere
+  };
+  const Case cases[] = {
+      {SIGINT, "\x03"}, {SIGTSTP, "\x1a"}, {SIGINT, ""}, {SIGTERM, ""}, {SIGHUP, ""}, {SIGTSTP, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.key.empty() ? " sent" : " typed"));
+    Started s(PtyOptions{.ignored_signals = {c.signal}});
+    s.session.type("4.7");
+    ASSERT_TRUE(s.session.wait_for("4.7"));
+    if (c.key.empty()) {
+      s.session.send_signal(c.signal);
+    } else {
+      s.session.type(c.key);
+    }
+    const std::string answered = s.answer("k\r");
+    EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
+    EXPECT_EQ(s.session.settings().c_lflag & ECHO, 0U) << "still in raw mode";
+    s.session.type("\r");
+    s.expect_clean_end();  // the first change of state: it was never stopped
+  }
 }
 
 }  // namespace
