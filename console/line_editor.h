@@ -64,15 +64,17 @@ class LineEditor {
 
   // Bytes that turn what was drawn last into prompt and line at a screen width columns wide.
   //
-  // After a resize to fewer columns than the row took, a terminal that re-wraps its lines
-  // (tmux, most terminal emulators) has spread the old row over several rows and put the cursor
-  // on the one that holds its cell; render goes back up to the first of them (ESC [ n A, n
-  // worked out from the old row as the terminal wraps it), erases from there to the end of the
-  // screen (ESC [ J) and draws the row anew. A terminal that cuts its lines instead (xterm)
-  // left the cursor on the row itself: the same bytes then erase the n rows of earlier output
-  // above it, where the new row is drawn. Only a narrowing that cuts the row does that, and n
-  // is 0 while the cursor stands within the first new width of columns; leaving the rows alone
-  // would instead leave stale copies of the row on every re-wrapping terminal.
+  // After a resize to fewer columns than the row has held, a terminal that re-wraps its lines
+  // (tmux, and many terminal emulators) has spread the old row over several rows, counting the
+  // cells erased behind its end, and left the cursor on the one that holds its cell. render
+  // goes up to the first of them (ESC [ n A, n found by wrapping the old row as the terminal
+  // does), erases to the end of the screen (ESC [ J) and draws the row there. Rows that the
+  // re-wrap pushed off the top into the scrollback are beyond reach. A terminal that cuts its
+  // lines instead (xterm) kept the cursor on the row itself, so there the same bytes erase the
+  // n rows of earlier output above it and draw the row in their place: some earlier output is
+  // lost, on such a narrowing only and only when the cursor stood beyond the first new width of
+  // columns (n is 0 otherwise), where leaving the rows alone would leave stale copies of the row
+  // on every re-wrapping terminal.
   [[nodiscard]] std::string render(std::size_t width);
 
   // Forget what the screen shows (other output came between, the process was stopped and

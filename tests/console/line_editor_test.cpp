@@ -424,7 +424,6 @@ TEST(LineEditorRender, ExactBytesForEachKindOfChange) {
     std::string keys;  // "!" for invalidate_screen
     std::string drawn;
   };
-  const std::string wide_left = "\\e[2D";
   const Step bytes_steps[] = {
       {"", "Desired value: "},
       {"12", "12"},
@@ -632,7 +631,7 @@ void check_screen(const Session& s, bool utf8) {
   for (std::size_t r = s.screen.cursor_row() + 1; r < s.screen.height(); ++r) {
     ASSERT_EQ(s.screen.row(r), "") << "row " << r;
   }
-  ASSERT_TRUE(s.screen.unexpected().empty()) << s.screen.unexpected().front();
+  ASSERT_EQ(s.screen.unexpected(), std::vector<std::string>{});
 }
 
 std::string earlier_rows(std::size_t count) {
@@ -663,6 +662,7 @@ TEST(LineEditorRender, NarrowingARewrappingTerminalLeavesNoStaleRows) {
       {80, 40, letters + "\x01", false},  // within the first 40 columns
       {80, 25, letters + "\x01" + std::string(30, '\x06'), false},
       {80, 40, letters + std::string(20, '\x7f'), false},  // erased cells still count
+      {80, 40, letters + std::string(36, '\x7f'), false},  // 40 columns left, 36 erased
       {80, 40, letters + "\x15", false},
       {80, 13, wides, true},
       {80, 9, wides + "\x01" + cat({right, right, right}), true},

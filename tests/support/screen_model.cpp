@@ -86,12 +86,12 @@ void ScreenModel::resize(std::size_t width, Resize how) {
     rewrap(width);
     return;
   }
-  for (Row& row : rows_) {
-    if (width < width_ && row.cells[width].empty()) {
-      row.cells[width - 1] = blank_cell();  // a wide character cut in half goes whole
+  for (Row& each : rows_) {
+    if (width < width_ && each.cells[width].empty()) {
+      each.cells[width - 1] = blank_cell();  // a wide character cut in half goes whole
     }
-    row.cells.resize(width, " ");
-    row.extent = std::min(row.extent, width);
+    each.cells.resize(width, " ");
+    each.extent = std::min(each.extent, width);
   }
   width_ = width;
   cursor_column_ = std::min(cursor_column_, width - 1);
@@ -116,10 +116,10 @@ void ScreenModel::rewrap(std::size_t width) {
       line.has_cursor = true;
       line.cursor = line.cells.size() + cursor_column_ + (wrap_pending_ ? 1 : 0);
     }
-    const Row& row = rows_[r];
-    line.cells.insert(line.cells.end(), row.cells.begin(),
-                      row.cells.begin() + static_cast<std::ptrdiff_t>(row.extent));
-    joining = row.wrapped;
+    const Row& target = rows_[r];
+    line.cells.insert(line.cells.end(), target.cells.begin(),
+                      target.cells.begin() + static_cast<std::ptrdiff_t>(target.extent));
+    joining = target.wrapped;
   }
 
   std::vector<Row> rows;
@@ -139,17 +139,17 @@ void ScreenModel::rewrap(std::size_t width) {
         rows.back().wrapped = true;
         rows.push_back(empty);
       }
-      Row& row = rows.back();
+      Row& target = rows.back();
       if (line.has_cursor && !cursor_found && line.cursor <= i + cells - 1 && line.cursor >= i) {
         cursor_found = true;
         new_cursor_row = rows.size() - 1;
-        new_cursor_column = row.extent;
+        new_cursor_column = target.extent;
       }
-      row.cells[row.extent] = line.cells[i];
-      if (cells == 2 && row.extent + 1 < width) {
-        row.cells[row.extent + 1].clear();
+      target.cells[target.extent] = line.cells[i];
+      if (cells == 2 && target.extent + 1 < width) {
+        target.cells[target.extent + 1].clear();
       }
-      row.extent = std::min(width, row.extent + cells);
+      target.extent = std::min(width, target.extent + cells);
     }
     if (line.has_cursor && !cursor_found) {
       // At or past the end of its line: at the end of the line's last row.
@@ -216,15 +216,15 @@ void ScreenModel::put(std::string cell, std::size_t columns) {
     cursor_column_ = 0;
     line_feed();
   }
-  Row& row = rows_[cursor_row_];
+  Row& target = rows_[cursor_row_];
   for (std::size_t k = 0; k < columns; ++k) {
     release(cursor_column_ + k);
   }
-  row.cells[cursor_column_] = std::move(cell);
+  target.cells[cursor_column_] = std::move(cell);
   if (columns == 2) {
-    row.cells[cursor_column_ + 1].clear();
+    target.cells[cursor_column_ + 1].clear();
   }
-  row.extent = std::max(row.extent, cursor_column_ + columns);
+  target.extent = std::max(target.extent, cursor_column_ + columns);
   if (cursor_column_ + columns < width_) {
     cursor_column_ += columns;
   } else {
@@ -264,14 +264,15 @@ void ScreenModel::character(std::string bytes) {
 }
 
 void ScreenModel::erase_row_from(std::size_t column) {
-  Row& row = rows_[cursor_row_];
+  Row& target = rows_[cursor_row_];
   if (column < width_) {
     release(column);
   }
-  std::fill(row.cells.begin() + static_cast<std::ptrdiff_t>(column), row.cells.end(), blank_cell());
+  std::fill(target.cells.begin() + static_cast<std::ptrdiff_t>(column), target.cells.end(),
+            blank_cell());
   if (column == 0) {
-    row.extent = 0;  // erased whole, as tmux forgets the row's length then
-    row.wrapped = false;
+    target.extent = 0;  // erased whole, as tmux forgets the row's length then
+    target.wrapped = false;
   }
 }
 
@@ -309,8 +310,8 @@ void ScreenModel::control_sequence(std::string_view parameters, char final_byte)
         return;
       }
       if (parameters == "2") {
-        for (Row& row : rows_) {
-          row = blank_row();
+        for (Row& each : rows_) {
+          each = blank_row();
         }
         return;
       }
@@ -395,11 +396,11 @@ std::string ScreenModel::row(std::size_t index) const {
 std::string ScreenModel::wrapped_line(std::size_t index) const {
   std::string shown;
   for (std::size_t r = index; r < rows_.size(); ++r) {
-    const Row& row = rows_[r];
-    for (std::size_t c = 0; c < row.extent; ++c) {
-      shown += row.cells[c];
+    const Row& each = rows_[r];
+    for (std::size_t c = 0; c < each.extent; ++c) {
+      shown += each.cells[c];
     }
-    if (!row.wrapped) {
+    if (!each.wrapped) {
       break;
     }
   }
