@@ -753,7 +753,7 @@ TEST(LineEditorRender, RandomResizesKeepTheScreenClean) {
                               "\x7f",
                               std::string(right),
                               std::string(wide2)};
-  const std::size_t widths[] = {2, 3, 5, 9, 10, 16, 17, 40, 80};
+  const std::size_t widths[] = {1, 2, 3, 5, 9, 10, 16, 17, 40, 80};
   for (const Resize how : {Resize::rewrap, Resize::cut}) {
     for (const bool utf8 : {false, true}) {
       SCOPED_TRACE(std::string(how == Resize::rewrap ? "re-wrapping" : "cutting") +
