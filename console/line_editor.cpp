@@ -11,7 +11,33 @@ namespace {
 constexpr std::size_t tab_width = 8;
 
 constexpr std::string_view erase_to_end_of_row = "\x1b[K";
+constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
 constexpr std::string_view clear_whole_screen = "\x1b[H\x1b[2J";
+
+// ESC [ n final, with n always written.
+std::string control(std::size_t n, char final_byte) {
+  std::string sequence = "\x1b[" + std::to_string(n);
+  sequence.push_back(final_byte);
+  return sequence;
+}
+
+// The shortest bytes that take the cursor from column from to column to on its row. A cursor
+// that waits in the last column after writing it (pending) is where terminals disagree, so it
+// moves from column 0 only.
+std::string cursor_move(std::size_t from, std::size_t to, bool pending) {
+  std::string from_start(1, '\r');
+  if (to > 0) {
+    from_start += control(to, 'C');
+  }
+  if (pending) {
+    return from_start;
+  }
+  if (to >= from) {
+    return to == from ? std::string() : control(to - from, 'C');
+  }
+  std::string left = from - to == 1 ? std::string(1, '\b') : control(from - to, 'D');
+  return left.size() <= from_start.size() ? left : from_start;
+}
 
 }  // namespace
 
@@ -24,9 +50,12 @@ void LineEditor::start_line(std::string_view prompt) {
   draft_index_ = drafts_.size() - 1;
   view_start_ = 0;
   clear_pending_ = false;
+  resize_pending_ = false;
   drawn_valid_ = true;  // the prompt starts on a fresh row
-  drawn_row_.clear();
+  drawn_cells_.clear();
+  drawn_width_ = 0;
   drawn_column_ = 0;
+  row_extent_ = 0;
 }
 
 void LineEditor::remember_line() {
@@ -36,29 +65,28 @@ void LineEditor::remember_line() {
 }
 
 std::size_t LineEditor::previous_boundary(std::size_t position) const {
-  if (position == 0) {
-    return 0;
-  }
-  if (utf8_) {
-    for (std::size_t length = 2; length <= 4 && length <= position; ++length) {
-      if (character_length(line_, position - length, true) == length) {
-        return position - length;
-      }
-    }
-  }
-  return position - 1;
+  return screen_character_before(line_, position, utf8_, columns_);
 }
 
 std::size_t LineEditor::next_boundary(std::size_t position) const {
   if (position >= line_.size()) {
     return line_.size();
   }
-  return position + character_length(line_, position, utf8_);
+  return position + screen_character(line_, position, utf8_, columns_).length;
+}
+
+std::size_t LineEditor::columns_before_cursor() const {
+  return screen_columns(std::string_view(line_).substr(0, cursor_), utf8_, columns_);
 }
 
 void LineEditor::insert(std::string_view text) {
   line_.insert(cursor_, text);
   cursor_ += text.size();
+  // Marks that stood alone at the start of the line now belong to what was typed before them:
+  // the cursor goes past them, so that it stays between screen characters.
+  while (cursor_ < line_.size() && mark_at(line_, cursor_, utf8_, columns_)) {
+    cursor_ += character_length(line_, cursor_, utf8_);
+  }
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to) {
@@ -130,8 +158,8 @@ EditOutcome LineEditor::apply(const Key& key) {
       insert(key.text);
       break;
     case KeyKind::tab: {
-      // Counted in characters from the start of the line, so the blanks end on a tab stop.
-      const std::size_t column = character_count(std::string_view(line_).substr(0, cursor_), utf8_);
+      // Counted in screen columns from the start of the line, so the blanks end on a tab stop.
+      const std::size_t column = columns_before_cursor();
       insert(std::string(tab_width - column % tab_width, ' '));
       break;
     }
@@ -216,76 +244,206 @@ EditOutcome LineEditor::apply(const Key& key) {
   return EditOutcome::editing;
 }
 
-std::string LineEditor::render(std::size_t width) {
-  // The cursor stays left of the last column, so that it never waits there for a wrap that
-  // terminals handle differently; a character under the cursor may fill the last column.
-  const std::size_t room = width > 1 ? width - 1 : 1;
-  const std::string text = prompt_ + line_;
-  std::vector<std::size_t> starts;  // byte offset of each character of text
-  for (std::size_t p = 0; p < prompt_.size(); p += character_length(prompt_, p, utf8_)) {
-    starts.push_back(p);
-  }
-  for (std::size_t p = 0; p < line_.size(); p += character_length(line_, p, utf8_)) {
-    starts.push_back(prompt_.size() + p);
-  }
-  const std::size_t total = starts.size();
-  starts.push_back(text.size());
-  const auto column = static_cast<std::size_t>(
-      std::lower_bound(starts.begin(), starts.end(), prompt_.size() + cursor_) - starts.begin());
+std::vector<LineEditor::Piece> LineEditor::layout() const {
+  std::vector<Piece> pieces;
+  const auto add = [&](std::string_view text, std::size_t offset) {
+    for (std::size_t p = 0; p < text.size();) {
+      const ScreenCharacter character = screen_character(text, p, utf8_, columns_);
+      pieces.push_back({offset + p, character.length, character.columns, character.bare_mark});
+      p += character.length;
+    }
+  };
+  // Apart, so that a mark at the start of the line never joins the prompt's last character.
+  add(prompt_, 0);
+  add(line_, prompt_.size());
+  return pieces;
+}
 
-  if (total <= room) {
-    view_start_ = 0;
-  } else {
-    if (column < view_start_) {
-      // Jump back by half a row, so that some text left of the cursor stays in sight.
-      view_start_ = column > room / 2 ? column - room / 2 : 0;
-    }
-    if (column > view_start_ + room) {
-      view_start_ = column - room;
-    }
-    view_start_ = std::min(view_start_, total - room);
+LineEditor::Cell LineEditor::cell_of(const Piece& piece) const {
+  Cell cell;
+  if (piece.bare_mark) {
+    cell.bytes.push_back(' ');
   }
-  const std::size_t view_end = std::min(total, view_start_ + std::max(width, room));
-  std::string row = text.substr(starts[view_start_], starts[view_end] - starts[view_start_]);
-  const std::size_t row_width = view_end - view_start_;
-  const std::size_t row_column = column - view_start_;
+  if (piece.begin < prompt_.size()) {
+    cell.bytes.append(prompt_, piece.begin, piece.length);
+  } else {
+    cell.bytes.append(line_, piece.begin - prompt_.size(), piece.length);
+  }
+  cell.columns = piece.columns;
+  return cell;
+}
+
+std::size_t LineEditor::rows_above_cursor_after_wrap(std::size_t width) const {
+  // The terminal wraps the row's cells as it wraps output: a wide character that does not fit
+  // in what is left of a row starts the next one. Erased cells up to row_extent_ count too.
+  std::size_t row = 0;
+  std::size_t column = 0;
+  std::size_t offset = 0;  // columns of the old row before the cell being placed
+  std::size_t cursor_row = 0;
+  bool cursor_placed = false;
+  const auto place = [&](std::size_t columns) {
+    if (column > 0 && column + columns > width) {
+      ++row;
+      column = 0;
+    }
+    if (offset == drawn_column_) {
+      cursor_row = row;
+      cursor_placed = true;
+    }
+    column += columns;
+    offset += columns;
+  };
+  for (const Cell& cell : drawn_cells_) {
+    place(cell.columns);
+  }
+  for (std::size_t erased = drawn_width_; erased < row_extent_; ++erased) {
+    place(1);
+  }
+  // A cursor after the last cell stays at the end of the last row.
+  return cursor_placed ? cursor_row : row;
+}
+
+std::string LineEditor::render(std::size_t width) {
+  width = std::max<std::size_t>(width, 1);
+  // The rightmost column the cursor may take: never the last one, where it would wait for a
+  // wrap that terminals handle differently. A character under the cursor may fill the last.
+  const std::size_t cursor_limit = width >= 2 ? width - 2 : 0;
+  const std::vector<Piece> pieces = layout();
+  std::vector<std::size_t> starts;  // the column where each screen character starts, then the end
+  starts.reserve(pieces.size() + 1);
+  std::size_t total = 0;
+  for (const Piece& piece : pieces) {
+    starts.push_back(total);
+    total += piece.columns;
+  }
+  starts.push_back(total);
+  const auto cursor_piece = static_cast<std::size_t>(
+      std::lower_bound(pieces.begin(), pieces.end(), prompt_.size() + cursor_,
+                       [](const Piece& piece, std::size_t at) { return piece.begin < at; }) -
+      pieces.begin());
+  const std::size_t column = starts[cursor_piece];
+
+  // The view starts where a character starts: the last one at or before a column, or the first
+  // one at or after it.
+  const auto at_or_before = [&](std::size_t c) {
+    return *(std::upper_bound(starts.begin(), starts.end(), c) - 1);
+  };
+  const auto at_or_after = [&](std::size_t c) {
+    return *std::lower_bound(starts.begin(), starts.end(), c);
+  };
+  // No blank room right of the text while it is scrolled; then the cursor in sight.
+  std::size_t view = at_or_before(std::min(view_start_, total));
+  view = std::min(view, at_or_before(total + 1 > width ? total + 1 - width : 0));
+  if (column < view) {
+    // Back by half a row, so that some text left of the cursor stays in sight.
+    const std::size_t half = (width - 1) / 2;
+    view = at_or_after(column > half ? column - half : 0);
+  }
+  if (column > view + cursor_limit) {
+    view = at_or_after(column - cursor_limit);
+  }
+  view_start_ = view;
+
+  const auto first = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), view) -
+                                              starts.begin());
+  std::size_t last = first;  // the row holds the characters that end within the width
+  while (last < pieces.size() && starts[last + 1] - view <= width) {
+    ++last;
+  }
+  std::vector<Cell> cells;
+  cells.reserve(last - first);
+  for (std::size_t i = first; i < last; ++i) {
+    cells.push_back(cell_of(pieces[i]));
+  }
+  const std::size_t row_width = starts[last] - view;
+  const std::size_t row_column = column - view;
 
   std::string out;
+  std::size_t at = drawn_column_;  // the cursor's column once out is shown
+  const auto write_from = [&](std::size_t index) {
+    for (std::size_t i = index; i < cells.size(); ++i) {
+      out += cells[i].bytes;
+    }
+    at = row_width;
+  };
   if (clear_pending_) {
     out += clear_whole_screen;
-    out += row;
-  } else if (drawn_valid_ && row == drawn_row_ && row_column == drawn_column_) {
-    return out;
-  } else if (drawn_valid_ && row.starts_with(drawn_row_) &&
-             drawn_column_ == character_count(drawn_row_, utf8_) && row_column == row_width) {
-    out = row.substr(drawn_row_.size());  // typed at the end: plain echo
-  } else {
+    write_from(0);
+    row_extent_ = row_width;
+  } else if (drawn_valid_ && resize_pending_ && row_extent_ > width) {
+    // The old row no longer fits: see the comment of render in the header.
+    const std::size_t up = rows_above_cursor_after_wrap(width);
     out.push_back('\r');
-    out += row;
-    if (row_width < width) {  // a full row needs no erasing, and must not erase its last cell
+    if (up > 0) {
+      out += control(up, 'A');
+    }
+    out += erase_to_end_of_screen;
+    write_from(0);
+    row_extent_ = row_width;
+  } else if (!drawn_valid_ || resize_pending_) {
+    // The cursor's column is unknown, or may be the one just past a narrowed screen's edge.
+    out.push_back('\r');
+    write_from(0);
+    if (row_width < width) {
       out += erase_to_end_of_row;
     }
-  }
-  if (row_column != row_width) {
-    out += '\r';
-    if (row_column > 0) {
-      out += "\x1b[" + std::to_string(row_column) + "C";
+    row_extent_ = drawn_valid_ ? std::max(row_extent_, row_width) : row_width;
+  } else {
+    // Only what changed: from the first character that differs from the drawn row.
+    std::size_t same = 0;
+    std::size_t same_width = 0;
+    const auto skip_same = [&] {
+      while (same < cells.size() && same < drawn_cells_.size() &&
+             cells[same] == drawn_cells_[same]) {
+        same_width += cells[same].columns;
+        ++same;
+      }
+    };
+    skip_same();
+    if (same < cells.size() && same < drawn_cells_.size() &&
+        drawn_column_ == same_width + drawn_cells_[same].columns &&
+        cells[same].columns == drawn_cells_[same].columns &&
+        cells[same].bytes.starts_with(drawn_cells_[same].bytes)) {
+      // Marks typed after the character left of the cursor: the terminal adds them to its cell.
+      out.append(cells[same].bytes, drawn_cells_[same].bytes.size());
+      same_width += cells[same].columns;
+      ++same;
+      skip_same();
     }
+    if (same < cells.size() || same < drawn_cells_.size()) {
+      out += cursor_move(drawn_column_, same_width, false);
+      write_from(same);
+      if (row_width < drawn_width_) {  // then the row does not reach the last column either
+        out += erase_to_end_of_row;
+      }
+    }
+    row_extent_ = std::max(row_extent_, row_width);
   }
+  out += cursor_move(at, row_column, at >= width);
   clear_pending_ = false;
+  resize_pending_ = false;
   drawn_valid_ = true;
-  drawn_row_ = std::move(row);
+  drawn_cells_ = std::move(cells);
+  drawn_width_ = row_width;
   drawn_column_ = row_column;
   return out;
 }
 
 std::string LineEditor::render_finished() const {
-  if (drawn_valid_ && drawn_row_.size() == prompt_.size() + line_.size()) {
+  std::vector<Cell> cells;
+  for (const Piece& piece : layout()) {
+    cells.push_back(cell_of(piece));
+  }
+  if (drawn_valid_ && cells == drawn_cells_) {
     return {};
   }
   // Written past the right edge on purpose: the terminal wraps it, and the whole entry stays
   // on the screen above the answer.
-  return "\r" + prompt_ + line_;
+  std::string out(1, '\r');
+  for (const Cell& cell : cells) {
+    out += cell.bytes;
+  }
+  return out;
 }
 
 }  // namespace console

@@ -67,6 +67,10 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
         outcome = EditOutcome::end_of_input;
         break;
       }
+      if (input.event == TerminalEvent::resized) {
+        kb.editor.screen_resized();
+        continue;
+      }
       if (input.event != TerminalEvent::keys) {
         kb.editor.invalidate_screen();
         continue;

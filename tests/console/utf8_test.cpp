@@ -1,7 +1,9 @@
 #include "console/utf8.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -61,6 +63,10 @@ TEST(Utf8, CharacterLengthsAlongALine) {
       {"\xc3\xc3\xa9", {1, 2}},     // a lead byte before another
       {"\xa9\xc3\xa9", {1, 2}},     // a stray continuation byte
       {"\xc0\x80\xf5\x80\x80\x80\xff", {1, 1, 1, 1, 1, 1, 1}},  // bytes that lead nothing
+      {"\xe0\xa0\x80\xe0\x80\x80", {3, 1, 1, 1}},               // U+0800, then an overlong form
+      {"\xed\x9f\xbf\xed\xa0\x80", {3, 1, 1, 1}},               // U+D7FF, then a surrogate
+      {"\xf0\x90\x80\x80\xf0\x8f\xbf\xbf", {4, 1, 1, 1, 1}},    // U+10000, then overlong
+      {"\xf4\x8f\xbf\xbf\xf4\x90\x80\x80", {4, 1, 1, 1, 1}},    // U+10FFFF, then past it
       {std::string("\0\xc3\xa9", 3), {1, 2}},                   // a NUL is an ordinary byte
   };
   for (const Case& c : cases) {
@@ -89,6 +95,106 @@ TEST(Utf8, ACharacterIsMeasuredFromWhereItStarts) {
   EXPECT_EQ(character_length(text, 2, true), 1U);
   EXPECT_EQ(character_length(text, 3, true), 1U);
   EXPECT_EQ(character_count(text.substr(2), true), 2U);
+}
+
+TEST(Utf8, CodePointsOfWellFormedCharacters) {
+  struct Case {
+    std::string text;
+    char32_t code_point;
+  };
+  const Case cases[] = {
+      {"A", 0x41},
+      {"\xc3\xa9", 0xE9},
+      {"\xe2\x82\xac", 0x20AC},
+      {"\xe6\xbc\xa2", 0x6F22},
+      {"\xf0\x9f\x99\x82", 0x1F642},
+      {"\xf4\x8f\xbf\xbf", 0x10FFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.text));
+    const std::string text = "x" + c.text;
+    EXPECT_EQ(code_point(text, 1, character_length(text, 1, true)), c.code_point);
+  }
+}
+
+// The widths wcwidth gives in C.UTF-8, which the editor's tests use as a fixed table.
+TEST(Utf8, ColumnsInCUtf8) {
+  struct Case {
+    char32_t code_point;
+    int columns;
+  };
+  const Case cases[] = {
+      {U'A', 1},    {U'~', 1},   {0xE9, 1},  // é
+      {0x6F22, 2},  {0xFF21, 2},             // a CJK ideograph, a fullwidth letter
+      {0x1F642, 2},                          // an emoji
+      {0x301, 0},   {0x200B, 0},             // a combining accent, a zero-width space
+      {0x85, -1},   {0x378, -1},             // a C1 control, an unassigned code point
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c_utf8_columns(c.code_point), c.columns) << static_cast<unsigned>(c.code_point);
+  }
+}
+
+TEST(Utf8, AskingTheLocaleLeavesTheProgramsLocaleAlone) {
+  const std::string before = setlocale(LC_ALL, nullptr);
+  const locale_t thread_before = uselocale(locale_t{});
+  EXPECT_EQ(user_columns(U'7'), 1);  // printable ASCII is 1 in every locale
+  static_cast<void>(user_columns(0x6F22));
+  static_cast<void>(c_utf8_columns(0x6F22));
+  EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+  EXPECT_EQ(uselocale(locale_t{}), thread_before);
+}
+
+TEST(Utf8, ScreenCharactersAreBasesWithTheirMarks) {
+  struct Piece {
+    std::size_t length;
+    std::size_t columns;
+    bool bare_mark;
+    bool operator==(const Piece&) const = default;
+  };
+  struct Case {
+    std::string text;
+    std::vector<Piece> utf8;  // in UTF-8 mode; without it every byte is a piece {1, 1}
+  };
+  const Case cases[] = {
+      {"4.7k", {{1, 1, false}, {1, 1, false}, {1, 1, false}, {1, 1, false}}},
+      {"1k\xe6\xbc\xa2\xe5\xad\x97", {{1, 1, false}, {1, 1, false}, {3, 2, false}, {3, 2, false}}},
+      {"ae\xcc\x81"
+       "b",
+       {{1, 1, false}, {3, 1, false}, {1, 1, false}}},       // e with an acute accent
+      {"e\xcc\x81\xcc\xa3", {{5, 1, false}}},                // two marks on one base
+      {"\xe6\xbc\xa2\xcc\x81", {{5, 2, false}}},             // a mark on a wide base
+      {"\xcc\x81x", {{2, 1, true}, {1, 1, false}}},          // a mark with no base
+      {"\xcc\x81\xcc\x81x", {{4, 1, true}, {1, 1, false}}},  // and one more after it
+      {"\xff\xcc\x81", {{3, 1, false}}},                     // a malformed base
+      {"\xc2\x85\xe2\x80\x8b", {{5, 1, false}}},  // not printable: one column; U+200B joins it
+      {"\xe2\x82", {{1, 1, false}, {1, 1, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.text));
+    for (const bool utf8 : {true, false}) {
+      std::vector<Piece> pieces;
+      std::vector<std::size_t> starts;
+      std::size_t columns = 0;
+      for (std::size_t p = 0; p < c.text.size() && pieces.size() < c.text.size();) {
+        const ScreenCharacter got = screen_character(c.text, p, utf8, c_utf8_columns);
+        pieces.push_back({got.length, got.columns, got.bare_mark});
+        starts.push_back(p);
+        columns += got.columns;
+        p += std::max<std::size_t>(got.length, 1);
+      }
+      EXPECT_EQ(pieces, utf8 ? c.utf8 : std::vector<Piece>(c.text.size(), {1, 1, false}));
+      EXPECT_EQ(screen_columns(c.text, utf8, c_utf8_columns), columns);
+      // Backwards from the end, the same starts.
+      std::vector<std::size_t> back;
+      for (std::size_t p = c.text.size(); p > 0 && back.size() < c.text.size();) {
+        p = screen_character_before(c.text, p, utf8, c_utf8_columns);
+        back.push_back(p);
+      }
+      std::reverse(back.begin(), back.end());
+      EXPECT_EQ(back, starts) << (utf8 ? "utf8" : "bytes");
+    }
+  }
 }
 
 }  // namespace

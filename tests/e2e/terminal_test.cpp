@@ -269,23 +269,29 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   ASSERT_TRUE(s.session.wait_for(".5"));
   const EmulatedScreen& screen = s.session.screen();
   const std::size_t row = screen.cursor_row();  // below the banner, which wrapped
-  // The row shows the last 29 columns, leaving the last column for the cursor.
-  EXPECT_EQ(screen.row(row), all.substr(13));
-  EXPECT_EQ(screen.cursor_column(), 29U);
+  // The row shows the last 28 columns and the cursor after them, left of the last column.
+  EXPECT_EQ(screen.row(row), all.substr(14));
+  EXPECT_EQ(screen.cursor_column(), 28U);
 
+  // A re-wrapping terminal would have spread those 28 columns over two rows of 20, the cursor on
+  // the second: the editor goes up a row, erases from there and draws the row anew. This screen
+  // model cuts rows instead, as xterm does, so the row lands on the banner's last row.
   s.session.resize(20, 24);
-  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(23))));  // redrawn for 19 columns
-  EXPECT_EQ(screen.row(row), all.substr(23));
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));  // 18 columns and the cursor
+  const std::size_t redrawn = row - 1;
+  EXPECT_EQ(screen.cursor_row(), redrawn);
+  EXPECT_EQ(screen.row(redrawn), all.substr(24));
+  EXPECT_EQ(screen.row(row), "");
   s.session.type(home);  // jumps back by half a row, so some text stays left of the cursor
-  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 19))));
+  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 20))));
   EXPECT_EQ(screen.cursor_column(), 9U);
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
-  EXPECT_EQ(screen.cursor_row(), row);
+  EXPECT_EQ(screen.cursor_row(), redrawn);
 
   s.session.type(end + "\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));  // 1.2e25 is out of range
   // After Enter the whole line is written out, wrapped by the terminal.
-  EXPECT_EQ(screen.row(row) + screen.row(row + 1) + screen.row(row + 2), all);
+  EXPECT_EQ(screen.row(redrawn) + screen.row(redrawn + 1) + screen.row(redrawn + 2), all);
   const support::ScreenModel& model = s.session.model();
   EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
 }
