@@ -169,6 +169,16 @@ std::optional<unsigned> rxvt_number(std::string_view parameters) {
   return numbers->values[0];
 }
 
+// "row;column": two numbers of digits only, as a cursor position report carries.
+bool is_cursor_report(std::string_view parameters) {
+  const std::size_t separator = parameters.find(';');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return separator != std::string_view::npos && digits(parameters.substr(0, separator)) &&
+         digits(parameters.substr(separator + 1));
+}
+
 KeyKind key_of_csi(std::string_view parameters, std::string_view intermediates,
                    unsigned char final_byte, bool alt) {
   if (!intermediates.empty()) {
@@ -315,6 +325,9 @@ void KeyDecoder::feed_csi(unsigned char c, std::vector<Key>& keys) {
     intermediates_ += static_cast<char>(c);
   } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {
     state_ = State::linux_function;
+  } else if (c == 'R' && intermediates_.empty() && !alt_ && is_cursor_report(parameters_)) {
+    keys.push_back(Key{KeyKind::cursor_report, parameters_});
+    state_ = State::ground;
   } else if (is_final_byte(c)) {
     finish_sequence(key_of_csi(parameters_, intermediates_, c, alt_), keys);
   } else {

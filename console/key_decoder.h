@@ -69,6 +69,8 @@ enum class KeyKind {
   clear_screen,      // Ctrl-L
   interrupt,         // Ctrl-C
   suspend,           // Ctrl-Z
+  cursor_report,     // ESC [ row ; column R, the terminal's answer to ESC [ 6 n: text holds
+                     // "row;column" (Shift-F3 in xterm's form looks the same: it is no key of ours)
   ignored,           // any other control key or escape sequence
 };
 

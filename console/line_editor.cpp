@@ -51,6 +51,7 @@ void LineEditor::start_line(std::string_view prompt) {
   view_start_ = 0;
   clear_pending_ = false;
   resize_pending_ = false;
+  reported_column_.reset();
   drawn_valid_ = true;  // the prompt starts on a fresh row
   drawn_cells_.clear();
   drawn_width_ = 0;
@@ -238,6 +239,7 @@ EditOutcome LineEditor::apply(const Key& key) {
       return EditOutcome::interrupted;
     case KeyKind::suspend:
       return EditOutcome::suspend;
+    case KeyKind::cursor_report:  // the reader passes it on with cursor_column_reported
     case KeyKind::ignored:
       break;
   }
@@ -273,22 +275,20 @@ LineEditor::Cell LineEditor::cell_of(const Piece& piece) const {
   return cell;
 }
 
-std::size_t LineEditor::rows_above_cursor_after_wrap(std::size_t width) const {
+LineEditor::WrapPlace LineEditor::cursor_after_wrap(std::size_t width) const {
   // The terminal wraps the row's cells as it wraps output: a wide character that does not fit
   // in what is left of a row starts the next one. Erased cells up to row_extent_ count too.
   std::size_t row = 0;
   std::size_t column = 0;
   std::size_t offset = 0;  // columns of the old row before the cell being placed
-  std::size_t cursor_row = 0;
-  bool cursor_placed = false;
+  std::optional<WrapPlace> cursor;
   const auto place = [&](std::size_t columns) {
     if (column > 0 && column + columns > width) {
       ++row;
       column = 0;
     }
     if (offset == drawn_column_) {
-      cursor_row = row;
-      cursor_placed = true;
+      cursor = WrapPlace{row, column};
     }
     column += columns;
     offset += columns;
@@ -300,7 +300,31 @@ std::size_t LineEditor::rows_above_cursor_after_wrap(std::size_t width) const {
     place(1);
   }
   // A cursor after the last cell stays at the end of the last row.
-  return cursor_placed ? cursor_row : row;
+  return cursor.value_or(WrapPlace{row, std::min(column, width - 1)});
+}
+
+bool LineEditor::needs_cursor_column(std::size_t width) const {
+  width = std::max<std::size_t>(width, 1);
+  return wrapping_ == Wrapping::unknown && drawn_valid_ && resize_pending_ && row_extent_ > width &&
+         cursor_after_wrap(width).row > 0;
+}
+
+bool LineEditor::terminal_rewrapped(std::size_t width) {
+  // A terminal that cuts its rows keeps the cursor on its row, at its column or at the last one;
+  // one that re-wraps moves it with its cell. The first report that tells the two apart says
+  // for the rest of the run which this terminal is. Until then, and where both give the same
+  // column or the terminal did not answer, the rows above are left alone: better a stale row
+  // than lost output.
+  const std::size_t wrapped_column = cursor_after_wrap(width).column;
+  const std::size_t cut_column = std::min(drawn_column_, width - 1);
+  if (reported_column_ && wrapped_column != cut_column) {
+    if (*reported_column_ == wrapped_column) {
+      wrapping_ = Wrapping::rewraps;
+    } else if (*reported_column_ == cut_column) {
+      wrapping_ = Wrapping::cuts;
+    }
+  }
+  return wrapping_ == Wrapping::rewraps;
 }
 
 std::string LineEditor::render(std::size_t width) {
@@ -372,7 +396,7 @@ std::string LineEditor::render(std::size_t width) {
     row_extent_ = row_width;
   } else if (drawn_valid_ && resize_pending_ && row_extent_ > width) {
     // The old row no longer fits: see the comment of render in the header.
-    const std::size_t up = rows_above_cursor_after_wrap(width);
+    const std::size_t up = terminal_rewrapped(width) ? cursor_after_wrap(width).row : 0;
     out.push_back('\r');
     if (up > 0) {
       out += control(up, 'A');
@@ -422,6 +446,7 @@ std::string LineEditor::render(std::size_t width) {
   out += cursor_move(at, row_column, at >= width);
   clear_pending_ = false;
   resize_pending_ = false;
+  reported_column_.reset();
   drawn_valid_ = true;
   drawn_cells_ = std::move(cells);
   drawn_width_ = row_width;

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,11 +71,9 @@ class LineEditor {
   // goes up to the first of them (ESC [ n A, n found by wrapping the old row as the terminal
   // does), erases to the end of the screen (ESC [ J) and draws the row there. Rows that the
   // re-wrap pushed off the top into the scrollback are beyond reach. A terminal that cuts its
-  // lines instead (xterm) kept the cursor on the row itself, so there the same bytes erase the
-  // n rows of earlier output above it and draw the row in their place: some earlier output is
-  // lost, on such a narrowing only and only when the cursor stood beyond the first new width of
-  // columns (n is 0 otherwise), where leaving the rows alone would leave stale copies of the row
-  // on every re-wrapping terminal.
+  // lines instead (xterm) kept the cursor on the row itself, where going up would erase earlier
+  // output: the two are told apart by the cursor's column, which the terminal reports (see
+  // needs_cursor_column). Without a report the row is drawn where the cursor is.
   [[nodiscard]] std::string render(std::size_t width);
 
   // Forget what the screen shows (other output came between, the process was stopped and
@@ -84,6 +83,12 @@ class LineEditor {
   // The window changed its size: the next render clears what the old row may have become at
   // the new width (see render) and draws the row again.
   void screen_resized() { resize_pending_ = true; }
+
+  // Whether the next render at width must know where the terminal put the cursor: after a
+  // narrowing that a re-wrapping terminal would have turned into rows above the cursor. The
+  // reader then asks the terminal (ESC [ 6 n) and passes on the column of its answer, 0 first.
+  [[nodiscard]] bool needs_cursor_column(std::size_t width) const;
+  void cursor_column_reported(std::size_t column) { reported_column_ = column; }
 
   // Bytes that show the whole finished line, unscrolled, before the line end; empty when the
   // row already shows all of it.
@@ -115,7 +120,14 @@ class LineEditor {
   };
   [[nodiscard]] std::vector<Piece> layout() const;  // the prompt's, then the line's
   [[nodiscard]] Cell cell_of(const Piece& piece) const;
-  [[nodiscard]] std::size_t rows_above_cursor_after_wrap(std::size_t width) const;
+  // Where a re-wrapping terminal has put the cursor after a narrowing to width: the row below
+  // the old row's first, and the column.
+  struct WrapPlace {
+    std::size_t row = 0;
+    std::size_t column = 0;
+  };
+  [[nodiscard]] WrapPlace cursor_after_wrap(std::size_t width) const;
+  [[nodiscard]] bool terminal_rewrapped(std::size_t width);
 
   bool utf8_;
   ColumnsOf columns_;
@@ -137,6 +149,10 @@ class LineEditor {
   std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
   bool clear_pending_ = false;
   bool resize_pending_ = false;
+  std::optional<std::size_t> reported_column_;  // where the terminal says the cursor is
+  // What the terminal does with its rows when it narrows, once a report has told.
+  enum class Wrapping { unknown, rewraps, cuts };
+  Wrapping wrapping_ = Wrapping::unknown;
   bool drawn_valid_ = false;
   std::vector<Cell> drawn_cells_;  // the row on the screen, from its first column
   std::size_t drawn_width_ = 0;    // columns that drawn_cells_ take

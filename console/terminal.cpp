@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -295,7 +296,11 @@ void set_line_in_progress(int screen_fd) {
   state.screen_fd = screen_fd;
 }
 
-TerminalInput wait_for_keys(int fd, std::span<char> buffer) {
+TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::milliseconds timeout) {
+  using std::chrono::steady_clock;
+  const bool bounded = timeout.count() >= 0;
+  const steady_clock::time_point deadline =
+      steady_clock::now() + (bounded ? timeout : timeout.zero());
   for (;;) {
     if (take_flag(state.resumed)) {
       // The settings may have been put back while the process was stopped.
@@ -311,11 +316,21 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer) {
     // POLLERR, a socket whose peer has gone POLLHUP.
     std::array<pollfd, 3> polls{
         {{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}, {state.watched_output, 0, 0}}};
-    if (poll(polls.data(), polls.size(), -1) < 0) {
+    int wait_ms = -1;
+    if (bounded) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+      wait_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+    const int ready = poll(polls.data(), polls.size(), wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       return {TerminalEvent::ended, 0};
+    }
+    if (ready == 0) {
+      return {TerminalEvent::timed_out, 0};
     }
     if ((polls[2].revents & (POLLERR | POLLHUP)) != 0) {
       return {TerminalEvent::ended, 0};  // nobody reads the answers: stop asking at once

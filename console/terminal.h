@@ -8,6 +8,7 @@
 // Ctrl-C with SIGINT ignored and Ctrl-Z with SIGTSTP ignored do nothing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -42,10 +43,11 @@ bool interrupt_key_enabled();
 void set_line_in_progress(int screen_fd);
 
 enum class TerminalEvent {
-  keys,     // bytes arrived
-  resized,  // the window changed its size: draw again
-  resumed,  // the process was stopped and continued; raw mode is back on: draw again
-  ended,    // hang-up, end of input, a read error, or the watched output's reader has gone
+  keys,       // bytes arrived
+  resized,    // the window changed its size: draw again
+  resumed,    // the process was stopped and continued; raw mode is back on: draw again
+  ended,      // hang-up, end of input, a read error, or the watched output's reader has gone
+  timed_out,  // nothing of the above within the time asked for
 };
 
 struct TerminalInput {
@@ -54,9 +56,11 @@ struct TerminalInput {
 };
 
 // Blocks until keys arrive on fd, or the window is resized, or the process is continued, or the
-// watched output's reader has gone. fd need not be in raw mode: in the terminal's line mode the
-// keys come a line at a time.
-TerminalInput wait_for_keys(int fd, std::span<char> buffer);
+// watched output's reader has gone, or (with a timeout of 0 or more) that many milliseconds
+// have passed. fd need not be in raw mode: in the terminal's line mode the keys come a line at
+// a time.
+TerminalInput wait_for_keys(int fd, std::span<char> buffer,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
 
 // Columns of the terminal on fd; 80 when it does not say.
 std::size_t screen_width(int fd);

@@ -1,7 +1,10 @@
 #include "console/terminal_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "console/line_editor.h"
@@ -13,6 +16,11 @@ namespace {
 // A paste arrives in chunks of about this size; the screen is drawn once per chunk.
 constexpr std::size_t key_chunk_size = 4096;
 
+// Asks the terminal where the cursor is; it answers ESC [ row ; column R among the keys.
+constexpr std::string_view cursor_position_request = "\x1b[6n";
+// A terminal answers at once; one that does not answer at all must not hold up the drawing.
+constexpr std::chrono::milliseconds report_timeout{300};
+
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8) {}
 
@@ -22,7 +30,17 @@ struct Keyboard {
   std::array<char, key_chunk_size> bytes{};
   std::size_t begin = 0;
   std::size_t end = 0;
+  int reports_awaited = 0;  // cursor position requests not answered yet; no drawing meanwhile
 };
+
+// The column of a cursor position report "row;column", counted from 0.
+std::size_t reported_column(std::string_view report) {
+  std::size_t column = 0;
+  for (const char c : report.substr(report.find(';') + 1)) {
+    column = std::min<std::size_t>(column * 10 + static_cast<std::size_t>(c - '0'), 1U << 16);
+  }
+  return column > 0 ? column - 1 : 0;
+}
 
 Keyboard& keyboard() {
   static Keyboard instance(locale_uses_utf8());  // one keyboard per process, with its history
@@ -35,6 +53,13 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
     kb.keys.clear();
     kb.decoder.feed(kb.bytes.at(kb.begin++), kb.keys);
     for (const Key& key : kb.keys) {
+      if (key.kind == KeyKind::cursor_report) {
+        if (kb.reports_awaited > 0) {
+          --kb.reports_awaited;
+          kb.editor.cursor_column_reported(reported_column(key.text));
+        }
+        continue;
+      }
       const EditOutcome outcome = kb.editor.apply(key);
       if (outcome == EditOutcome::suspend) {
         screen.write(kb.editor.render(screen_width(screen.fd)));
@@ -56,19 +81,32 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen) {
   Keyboard& kb = keyboard();
   kb.editor.start_line(prompt);
+  kb.reports_awaited = 0;  // an answer still on its way belongs to no request of this line
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
   while (outcome == EditOutcome::editing) {
-    screen.write(kb.editor.render(screen_width(screen.fd)));
+    if (kb.reports_awaited == 0) {
+      screen.write(kb.editor.render(screen_width(screen.fd)));
+    }
     if (kb.begin == kb.end) {
       screen.flush();
-      const TerminalInput input = wait_for_keys(keyboard_fd, kb.bytes);
+      const TerminalInput input =
+          wait_for_keys(keyboard_fd, kb.bytes,
+                        kb.reports_awaited > 0 ? report_timeout : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
         break;
       }
+      if (input.event == TerminalEvent::timed_out) {
+        kb.reports_awaited = 0;  // no answer: draw where the cursor is
+        continue;
+      }
       if (input.event == TerminalEvent::resized) {
         kb.editor.screen_resized();
+        if (kb.editor.needs_cursor_column(screen_width(screen.fd))) {
+          screen.write(cursor_position_request);
+          ++kb.reports_awaited;
+        }
         continue;
       }
       if (input.event != TerminalEvent::keys) {

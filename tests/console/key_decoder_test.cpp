@@ -401,6 +401,22 @@ TEST(KeyDecoder, AltWithAKey) {
   }
 }
 
+// The terminal's answer to ESC [ 6 n comes among the keys: ESC [ row ; column R, with the two
+// numbers kept for the reader. Other sequences ending in R are no answer.
+TEST(KeyDecoder, CursorPositionReports) {
+  const std::vector<Key> report = keys_of("\x1b[12;40R4", false);
+  ASSERT_EQ(report.size(), 2U);
+  EXPECT_EQ(report[0], (Key{K::cursor_report, "12;40"}));
+  EXPECT_EQ(report[1], (Key{K::insert, "4"}));
+  for (const std::string bytes : {"\x1b[R", "\x1b[12R", "\x1b[;5R", "\x1b[1;R", "\x1b[?1;2R",
+                                  "\x1b\x1b[1;2R", "\x1b[1;2$R"}) {
+    SCOPED_TRACE(visible(bytes));
+    for (const Key& key : keys_of(bytes, false)) {
+      EXPECT_NE(key.kind, K::cursor_report);
+    }
+  }
+}
+
 // Whatever came before, in whatever state it left the decoder, a control key still counts and
 // the text typed after it all arrives; and no control byte ever goes into the line.
 TEST(KeyDecoder, NoInputSwallowsTheKeysAfterIt) {

@@ -59,6 +59,8 @@ inline std::string_view name_of(KeyKind kind) {
       return "interrupt";
     case KeyKind::suspend:
       return "suspend";
+    case KeyKind::cursor_report:
+      return "cursor_report";
     case KeyKind::ignored:
       return "ignored";
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -390,11 +391,31 @@ TEST(LineEditor, HistoryRecallsEarlierLinesOfThisRun) {
 
 // Plays the editor's drawings on a model screen, after whatever the screen showed before.
 struct Session {
-  Session(std::size_t width, bool utf8, std::size_t height = 1000, std::string_view before = {})
+  // With learnt, the editor has first seen a narrowing of such a terminal, and knows its kind.
+  Session(std::size_t width, bool utf8, std::size_t height = 1000, std::string_view before = {},
+          std::optional<support::ScreenModel::Resize> learnt = std::nullopt)
       : editor(utf8, c_utf8_columns), decoder(utf8), screen(width, height, utf8) {
+    if (learnt) {
+      learn(*learnt);
+    }
     screen.show(before);
     editor.start_line(prompt);
     screen.show(editor.render(width));
+  }
+
+  // A long line narrowed from 80 to 40 columns, with the cursor in column 76: the terminal's
+  // answer (column 36 after a re-wrap, 39 after a cut) tells the editor which kind it is.
+  void learn(support::ScreenModel::Resize how) {
+    support::ScreenModel lesson(80, 10, false);
+    editor.start_line(prompt);
+    editor.apply(Key{KeyKind::insert, std::string(61, 'a')});
+    lesson.show(editor.render(80));
+    lesson.resize(40, how);
+    editor.screen_resized();
+    ASSERT_TRUE(editor.needs_cursor_column(40));
+    editor.cursor_column_reported(lesson.cursor_column());
+    static_cast<void>(editor.render(40));
+    ASSERT_FALSE(editor.needs_cursor_column(40)) << "learnt, it asks no more";
   }
 
   // Types bytes, drawing after every one of them as the terminal reader does; returns what was
@@ -413,9 +434,13 @@ struct Session {
     return drawn;
   }
 
-  std::string resize(std::size_t width, support::ScreenModel::Resize how) {
+  // As the terminal reader does: when the editor asks, the terminal reports the cursor's column.
+  std::string resize(std::size_t width, support::ScreenModel::Resize how, bool answers = true) {
     screen.resize(width, how);
     editor.screen_resized();
+    if (answers && editor.needs_cursor_column(width)) {
+      editor.cursor_column_reported(screen.cursor_column());
+    }
     std::string drawn = editor.render(width);
     screen.show(drawn);
     return drawn;
@@ -832,7 +857,7 @@ TEST(LineEditorRender, NarrowingARewrappingTerminalLeavesNoStaleRows) {
     SCOPED_TRACE(visible(c.keys) + " from " + std::to_string(c.from) + " to " +
                  std::to_string(c.to));
     constexpr std::size_t height = 60;  // room for the whole entry at two columns
-    Session session(c.from, c.utf8, height, earlier_rows(height - 1));
+    Session session(c.from, c.utf8, height, earlier_rows(height - 1), Resize::rewrap);
     session.type(c.keys);
     ASSERT_EQ(session.screen.cursor_row(), height - 1);
     session.resize(c.to, Resize::rewrap);
@@ -856,36 +881,71 @@ TEST(LineEditorRender, NarrowingARewrappingTerminalLeavesNoStaleRows) {
   }
 }
 
-// A terminal that cuts its rows instead (xterm) keeps the cursor on the cut row: the bytes that
-// clean up after a re-wrap then clear as many rows above it as the re-wrap would have made, and
-// the row is drawn there, once. Nothing is cleared while the cursor stands within the new width.
+// A terminal that cuts its rows instead (xterm) keeps the cursor on the cut row, at its column or
+// the last one: the cursor's reported column tells it from a re-wrap, so the row is drawn where
+// it was, once, and the rows of earlier output above it stay. A terminal that does not answer
+// is treated alike.
 TEST(LineEditorRender, NarrowingACuttingTerminalDrawsTheRowOnce) {
   const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghi";
   struct Case {
     std::string keys;
     std::size_t to;
-    std::size_t rows_cleared;
   };
   const Case cases[] = {
-      {letters, 40, 1},           // the cursor in column 76: the second row of 40
-      {letters, 25, 3},           // the fourth of 25
-      {letters + "\x01", 40, 0},  // in column 15
-      {"4.7k", 10, 1},            // a short row is cut too
-      {"4.7k", 19, 0},            // but not when it fits
+      {letters, 40},           // the cursor in column 76: a re-wrap would make it row 2 of 40
+      {letters, 25},           // the fourth of 25
+      {letters, 39},           // column 38 either way: taken as a cut
+      {letters + "\x01", 40},  // in column 15
+      {"4.7k", 10},            // a short row is cut too
+      {"4.7k", 19},            // but not when it fits
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(visible(c.keys) + " to " + std::to_string(c.to));
-    Session session(80, false, 6, "1\r\n2\r\n3\r\n4\r\n5\r\n");
-    session.type(c.keys);
-    session.resize(c.to, Resize::cut);
+  for (const bool answers : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(visible(c.keys) + " to " + std::to_string(c.to) +
+                   (answers ? "" : ", no answer"));
+      Session session(80, false, 6, "1\r\n2\r\n3\r\n4\r\n5\r\n");
+      session.type(c.keys);
+      session.resize(c.to, Resize::cut, answers);
+      RowShown shown;
+      ASSERT_NO_FATAL_FAILURE(check_row(session, false, shown));
+      EXPECT_EQ(session.screen.cursor_row(), 5U);
+      EXPECT_EQ(session.screen.text(), "1\n2\n3\n4\n5\n" + trimmed(shown.bytes));
+    }
+  }
+}
+
+// An editor that has not yet seen its terminal narrow learns from the first answer that tells a
+// re-wrap from a cut; until then, where the answer cannot tell, it erases nothing above the row.
+TEST(LineEditorRender, TheCursorsColumnTellsARewrapFromACut) {
+  const std::string letters(61, 'a');  // the cursor in column 76
+  {
+    Session session(80, false, 8, earlier_rows(7));
+    session.type(letters);
+    session.resize(40, Resize::rewrap);  // answered: column 36, not 39
+    ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
+    session.editor.screen_resized();
+    EXPECT_FALSE(session.editor.needs_cursor_column(20)) << "learnt, it asks no more";
+  }
+  {
+    // 74 columns at 37: column 0 after a re-wrap, 36 after a cut; the cursor after the last
+    // cell at a row's end reads 36 either way.
+    Session session(80, false, 8, earlier_rows(7));
+    session.type(std::string(59, 'a'));
+    session.resize(37, Resize::rewrap);
     RowShown shown;
     ASSERT_NO_FATAL_FAILURE(check_row(session, false, shown));
-    EXPECT_EQ(session.screen.cursor_row(), 5 - c.rows_cleared);
-    std::string rows_left;
-    for (std::size_t r = 0; r < 5 - c.rows_cleared; ++r) {
-      rows_left += std::to_string(r + 1) + "\n";
+    for (std::size_t r = 0; r + 2 < 8; ++r) {
+      EXPECT_EQ(session.screen.row(r), "--------") << "row " << r;  // nothing lost
     }
-    EXPECT_EQ(session.screen.text(), rows_left + trimmed(shown.bytes));
+  }
+  {
+    Session session(80, false, 8, earlier_rows(7));
+    session.type(letters);
+    session.resize(40, Resize::rewrap, false);  // no answer: as if cut
+    RowShown shown;
+    ASSERT_NO_FATAL_FAILURE(check_row(session, false, shown));
+    session.editor.screen_resized();
+    EXPECT_TRUE(session.editor.needs_cursor_column(20)) << "nothing learnt yet";
   }
 }
 
@@ -915,7 +975,7 @@ TEST(LineEditorRender, RandomResizesKeepTheScreenClean) {
     for (const bool utf8 : {false, true}) {
       SCOPED_TRACE(std::string(how == Resize::rewrap ? "re-wrapping" : "cutting") +
                    (utf8 ? " utf8" : ""));
-      Session session(40, utf8, 6, earlier_rows(5));
+      Session session(40, utf8, 6, earlier_rows(5), how);
       for (int step = 0; step < 400; ++step) {
         if (random() % 8 == 0) {
           session.resize(widths[random() % std::size(widths)], how);

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -136,8 +138,10 @@ bool is_utf8(const std::string& locale) {
   return locale.find("UTF-8") != std::string::npos;
 }
 
-// The emulator's answers to queries; the program sends none.
-void discard_output(const char* /*bytes*/, std::size_t /*size*/, void* /*user*/) {}
+// The emulator's answers to queries, kept until the session sends them back.
+void keep_answer(const char* bytes, std::size_t size, void* answers) {
+  static_cast<std::string*>(answers)->append(bytes, size);
+}
 
 }  // namespace
 
@@ -147,7 +151,7 @@ EmulatedScreen::EmulatedScreen(unsigned short width, unsigned short height, bool
     throw std::runtime_error("vterm_new failed");
   }
   vterm_set_utf8(terminal_.get(), utf8 ? 1 : 0);
-  vterm_output_set_callback(terminal_.get(), discard_output, nullptr);
+  vterm_output_set_callback(terminal_.get(), keep_answer, &answers_);
   vterm_screen_reset(vterm_obtain_screen(terminal_.get()), 1);
 }
 
@@ -159,6 +163,10 @@ void EmulatedScreen::Free::operator()(VTerm* terminal) const {
 
 void EmulatedScreen::show(std::string_view bytes) {
   vterm_input_write(terminal_.get(), bytes.data(), bytes.size());
+}
+
+std::string EmulatedScreen::take_answers() {
+  return std::exchange(answers_, {});
 }
 
 void EmulatedScreen::resize(unsigned short width, unsigned short height) {
@@ -193,7 +201,8 @@ std::size_t EmulatedScreen::cursor_column() const {
 }
 
 PtySession::PtySession(const PtyOptions& options)
-    : screen_(options.width, options.height, is_utf8(options.locale)),
+    : answers_queries_(options.answers_queries),
+      screen_(options.width, options.height, is_utf8(options.locale)),
       model_(options.width, options.height, is_utf8(options.locale)) {
   winsize size{};
   size.ws_col = options.width;
@@ -305,6 +314,9 @@ bool PtySession::read_available(std::chrono::steady_clock::time_point until) {
   received_ += bytes;
   screen_.show(bytes);
   model_.show(bytes);
+  if (const std::string answers = screen_.take_answers(); answers_queries_ && !answers.empty()) {
+    type(answers);  // as the terminal would, among the keys
+  }
   return true;
 }
 

@@ -39,6 +39,8 @@ struct PtyOptions {
   // Set to be ignored before the program starts, as nohup or a script may leave them; an
   // ignored signal stays ignored across exec.
   std::vector<int> ignored_signals{};
+  // Whether the terminal answers the program's queries (where is the cursor), as terminals do.
+  bool answers_queries = true;
 };
 
 // A terminal emulator's screen: libvterm, shown the same bytes as the terminal.
@@ -50,6 +52,9 @@ class EmulatedScreen {
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
   void show(std::string_view bytes);
+  // What the emulator answered to the queries among the bytes shown (a cursor position report),
+  // since the last call: a terminal sends it back as input.
+  [[nodiscard]] std::string take_answers();
   // As a terminal window does; libvterm cuts rows that no longer fit, it does not wrap them again.
   void resize(unsigned short width, unsigned short height);
 
@@ -63,6 +68,7 @@ class EmulatedScreen {
     void operator()(VTerm* terminal) const;
   };
   std::unique_ptr<VTerm, Free> terminal_;
+  std::string answers_;
 };
 
 // How the program's state changed, as a waiting parent sees it.
@@ -123,6 +129,7 @@ class PtySession {
   pid_t shell_ = -1;
   pid_t program_ = -1;
   bool running_ = false;
+  bool answers_queries_ = true;
   termios initial_settings_{};
   std::string output_path_;
   std::string received_;

@@ -274,26 +274,49 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   EXPECT_EQ(screen.cursor_column(), 28U);
 
   // A re-wrapping terminal would have spread those 28 columns over two rows of 20, the cursor on
-  // the second: the editor goes up a row, erases from there and draws the row anew. This screen
-  // model cuts rows instead, as xterm does, so the row lands on the banner's last row.
+  // the second; libvterm cuts rows, as xterm does. The editor asks where the cursor is, and the
+  // answer (column 19, not 8) says the row was cut: it is drawn where it is, and the banner row
+  // above it stays.
+  const std::string banner_row = screen.row(row - 1);
   s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));  // 18 columns and the cursor
-  const std::size_t redrawn = row - 1;
-  EXPECT_EQ(screen.cursor_row(), redrawn);
-  EXPECT_EQ(screen.row(redrawn), all.substr(24));
-  EXPECT_EQ(screen.row(row), "");
+  EXPECT_EQ(screen.cursor_row(), row);
+  EXPECT_EQ(screen.row(row), all.substr(24));
+  EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
   s.session.type(home);  // jumps back by half a row, so some text stays left of the cursor
   ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 20))));
   EXPECT_EQ(screen.cursor_column(), 9U);
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
-  EXPECT_EQ(screen.cursor_row(), redrawn);
+  EXPECT_EQ(screen.cursor_row(), row);
 
   s.session.type(end + "\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));  // 1.2e25 is out of range
   // After Enter the whole line is written out, wrapped by the terminal.
-  EXPECT_EQ(screen.row(redrawn) + screen.row(redrawn + 1) + screen.row(redrawn + 2), all);
+  EXPECT_EQ(screen.row(row) + screen.row(row + 1) + screen.row(row + 2), all);
   const support::ScreenModel& model = s.session.model();
   EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
+}
+
+// A terminal that does not answer where the cursor is holds the drawing up only briefly; the row
+// is then drawn where the cursor is, and nothing above it is erased.
+TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
+  Started s(PtyOptions{.width = 30, .answers_queries = false});
+  const std::string digits = "1234567890123456789012345.5";
+  const std::string all = std::string(prompt) + digits;
+  s.session.type(digits);
+  ASSERT_TRUE(s.session.wait_for(".5"));
+  const EmulatedScreen& screen = s.session.screen();
+  const std::size_t row = screen.cursor_row();
+  const std::string banner_row = screen.row(row - 1);
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
+  ASSERT_TRUE(s.session.wait_for(all.substr(24)));
+  EXPECT_EQ(screen.cursor_row(), row);
+  EXPECT_EQ(screen.row(row), all.substr(24));
+  EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
 TEST(Terminal, Utf8CharacterIsOneBackspaceOnlyInAUtf8Locale) {

@@ -277,6 +277,9 @@ void ScreenModel::erase_row_from(std::size_t column) {
 }
 
 void ScreenModel::control_sequence(std::string_view parameters, char final_byte) {
+  if (final_byte == 'n' && parameters == "6") {
+    return;  // where is the cursor: the answer goes to the keyboard, the screen stays
+  }
   wrap_pending_ = false;
   switch (final_byte) {
     case 'A':
