@@ -319,6 +319,33 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
+// Wide characters and combining marks, as a terminal emulator shows them: a wide character is two
+// columns and one step, a mark goes with the character before it.
+TEST(Terminal, WideCharactersAndMarksOnAnEmulatedScreen) {
+  Started s(PtyOptions{.locale = "C.UTF-8"});
+  const EmulatedScreen& screen = s.session.screen();
+  const std::size_t row = screen.cursor_row();
+  s.session.type(
+      "1k\xe6\xbc\xa2\xe5\xad\x97"
+      "ab" +
+      left + left + left + "Z");
+  const std::string shown = std::string(prompt) +
+                            "1k\xe6\xbc\xa2Z\xe5\xad\x97"
+                            "ab";
+  // Reads until the screen settles, or for two seconds at most.
+  for (int wait = 0; wait < 40 && (screen.row(row) != shown || screen.cursor_column() != 20);
+       ++wait) {
+    static_cast<void>(s.session.wait_for("\x01", std::chrono::milliseconds(50)));
+  }
+  EXPECT_EQ(screen.row(row), shown);
+  EXPECT_EQ(screen.cursor_column(), prompt.size() + 5);  // after 1, k, the wide one and Z
+  const std::string keys = std::string("\x05\x15") + "a" + "e\xcc\x81" + "b" + left + "\x7f\r";
+  EXPECT_NE(s.answer(keys).find("Don't understand"), std::string::npos);
+  EXPECT_EQ(screen.row(row), std::string(prompt) + "ab");  // the accent went with its e
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
 TEST(Terminal, Utf8CharacterIsOneBackspaceOnlyInAUtf8Locale) {
   {
     Started s(PtyOptions{.locale = "C.UTF-8"});
