@@ -281,14 +281,14 @@ LineEditor::WrapPlace LineEditor::cursor_after_wrap(std::size_t width) const {
   std::size_t row = 0;
   std::size_t column = 0;
   std::size_t offset = 0;  // columns of the old row before the cell being placed
-  std::optional<WrapPlace> cursor;
+  std::optional<WrapPlace> cursor_place;
   const auto place = [&](std::size_t columns) {
     if (column > 0 && column + columns > width) {
       ++row;
       column = 0;
     }
     if (offset == drawn_column_) {
-      cursor = WrapPlace{row, column};
+      cursor_place = WrapPlace{row, column};
     }
     column += columns;
     offset += columns;
@@ -300,7 +300,7 @@ LineEditor::WrapPlace LineEditor::cursor_after_wrap(std::size_t width) const {
     place(1);
   }
   // A cursor after the last cell stays at the end of the last row.
-  return cursor.value_or(WrapPlace{row, std::min(column, width - 1)});
+  return cursor_place.value_or(WrapPlace{row, std::min(column, width - 1)});
 }
 
 bool LineEditor::needs_cursor_column(std::size_t width) const {

@@ -300,7 +300,7 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
   using std::chrono::steady_clock;
   const bool bounded = timeout.count() >= 0;
   const steady_clock::time_point deadline =
-      steady_clock::now() + (bounded ? timeout : timeout.zero());
+      steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds::zero());
   for (;;) {
     if (take_flag(state.resumed)) {
       // The settings may have been put back while the process was stopped.

@@ -151,9 +151,9 @@ void place(LineEditor& editor, std::string_view line, std::size_t cursor) {
 
 TEST(LineEditor, WordKeys) {
   using K = KeyKind;
-  const std::string e_acute = "\xc3\xa9";  // one letter, two bytes
+  const std::string e_acute_letter = "\xc3\xa9";  // one letter, two bytes
   const std::string ohm = "\xce\xa9";
-  const std::string ete = e_acute + "t" + e_acute;  // 5 bytes
+  const std::string ete = e_acute_letter + "t" + e_acute_letter;  // 5 bytes
   struct Case {
     std::string line;
     std::size_t cursor;
@@ -194,7 +194,7 @@ TEST(LineEditor, WordKeys) {
       {"abc def", 5, K::kill_word_before, "abc ef", 4},
       {"abc", 0, K::kill_word_before, "abc", 0},
       {"a 4.7k", 6, K::kill_word_before, "a 4.", 4},
-      {"x " + e_acute + e_acute, 6, K::kill_word_before, "x ", 2},
+      {"x " + e_acute_letter + e_acute_letter, 6, K::kill_word_before, "x ", 2},
       {"x " + ete + "!", 7, K::kill_word_before, "x !", 2},
       {"x " + ete + "!", 8, K::kill_word_before, "x ", 2},
       // Ctrl-W beside it: blanks, then everything up to a blank

@@ -281,6 +281,7 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   s.session.resize(20, 24);
   ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));  // 18 columns and the cursor
+  // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
   EXPECT_EQ(screen.row(row), all.substr(24));
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
@@ -312,6 +313,7 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   s.session.resize(20, 24);
   ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   ASSERT_TRUE(s.session.wait_for(all.substr(24)));
+  // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
   EXPECT_EQ(screen.row(row), all.substr(24));
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
