@@ -12,6 +12,32 @@
 
 namespace series {
 
+// Returns word with its eight bytes in the reverse order.
+constexpr std::uint64_t byte_swapped(std::uint64_t word) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(word);
+#else
+  std::uint64_t swapped = 0;
+  for (int k = 0; k < 8; ++k) {
+    swapped = (swapped << 8) | ((word >> (8 * k)) & 0xFF);
+  }
+  return swapped;
+#endif
+}
+
+// Writes the eight bytes of word to out[0..7], the lowest byte (bits 0 to 7) first, whatever the
+// machine's byte order: on a little-endian machine that is the word as it lies in memory, one
+// store; a big-endian one swaps the bytes first.
+inline void store_lowest_first(std::uint64_t word, char* out) noexcept {
+  static_assert(
+      std::endian::native == std::endian::little || std::endian::native == std::endian::big,
+      "a mixed byte order is not handled");
+  if constexpr (std::endian::native == std::endian::big) {
+    word = byte_swapped(word);
+  }
+  std::memcpy(out, &word, sizeof word);
+}
+
 template <std::size_t Capacity>
 class FixedText {
  public:
@@ -23,17 +49,15 @@ class FixedText {
       : chars_(chars), length_(std::min(length, Capacity)) {}
 
   // Returns the text of the first length bytes of two words: character k is byte k of first
-  // (bits 8k to 8k + 7) for k < 8, and byte k - 8 of second after that, the lowest byte first.
-  // The words are copied as they lie in memory, which is that order on a little-endian machine
-  // only: the static_assert checks it. Characters past the two words are 0, and a length past
-  // the capacity keeps the capacity.
+  // (bits 8k to 8k + 7) for k < 8, and byte k - 8 of second after that, the lowest byte first
+  // on every machine (see store_lowest_first). Characters past the two words are 0, and a length
+  // past the capacity keeps the capacity.
   static FixedText from_words(std::uint64_t first, std::uint64_t second,
                               std::size_t length) noexcept
       requires(Capacity >= 2 * sizeof(std::uint64_t)) {
-    static_assert(std::endian::native == std::endian::little, "character k must be byte k");
     FixedText text;
-    std::memcpy(text.chars_.data(), &first, sizeof first);
-    std::memcpy(text.chars_.data() + sizeof first, &second, sizeof second);
+    store_lowest_first(first, text.chars_.data());
+    store_lowest_first(second, text.chars_.data() + sizeof first);
     text.length_ = std::min(length, Capacity);
     return text;
   }

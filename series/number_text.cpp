@@ -272,7 +272,8 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
 
 // Returns the eight decimal digits of n, zero-padded, as ASCII bytes of one word: byte k (bits
 // 8k to 8k + 7) holds the digit of 10^(7 - k), so the first digit is in the lowest byte and the
-// word, stored little-endian (see from_words), reads as the text. Requires n < 10^8.
+// word, stored lowest byte first (store_lowest_first, as from_words does), reads as the text.
+// Requires n < 10^8.
 // The divisions by 10^4, 100 and 10 run side by side in lanes of the word: first the four-digit
 // halves in the 32-bit lanes (the first half in the low one), then pairs in 16-bit lanes, then
 // digits in bytes, the first always lowest. (v * 10486) >> 20 is v / 100 for v < 10^4 (in fact
@@ -299,10 +300,9 @@ constexpr std::uint64_t low_bytes(std::uint64_t word, std::size_t count) {
 // Returns the fixed form of seven rounded digits, trailing zeros after the point and a final
 // point dropped, as append_fixed below gives it; requires 10^6 <= digits < 10^7 and
 // -4 <= exponent <= 6, as fixed_range_digits sets them. Put together from whole words: in each,
-// character k is byte k (bits 8k to 8k + 7), the first character lowest, which from_words turns
-// into memory order on a little-endian machine (the static_assert here and in from_words).
+// character k is byte k (bits 8k to 8k + 7), the first character lowest, which from_words
+// stores first in memory on either byte order.
 ShortText fixed_text_of(SevenDigits rounded) {
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   assert(rounded.digits >= smallest_eight_digits / 10 && rounded.digits < smallest_eight_digits);
   assert(rounded.exponent >= lowest_fixed_exponent && rounded.exponent <= highest_fixed_exponent);
   // The seven digits in bytes 0..6, the first lowest, and byte 7 zero: the 10^7 digit of

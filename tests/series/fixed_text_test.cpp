@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace series {
@@ -38,11 +39,20 @@ TEST(FixedText, AppendsAnotherWholeWhetherOrNotItsStorageFits) {
 }
 
 TEST(FixedText, FromWordsTakesTheLowByteFirst) {
-  // "0.0001059751": two little-endian words.
+  // "0.0001059751": character k in byte k of the words, the lowest byte first.
   const ShortText text = ShortText::from_words(0x3530'3130'3030'2E30U, 0x3135'3739U, 12);
   EXPECT_EQ(text.view(), "0.0001059751");
   EXPECT_EQ(ShortText::from_words(0x37'2E34U, 0, 3).view(), "4.7");
   EXPECT_EQ(ShortText::from_words(0, 0, 40).size(), ShortText::capacity);
+}
+
+TEST(FixedText, StoresAWordLowestByteFirstOnEitherByteOrder) {
+  static_assert(byte_swapped(0x0102'0304'0506'0708U) == 0x0807'0605'0403'0201U);
+  static_assert(byte_swapped(0x00FF'0000'0000'0080U) == 0x8000'0000'0000'FF00U);
+  std::array<char, 10> out{};
+  out.fill('-');
+  store_lowest_first(0x6867'6665'6463'6261U, out.data() + 1);
+  EXPECT_EQ(std::string(out.data(), out.size()), "-abcdefgh-");
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+# Cross build for big-endian IBM Z (s390x) Linux with Debian's g++-s390x-linux-gnu: the check
+# that the output does not hang on the byte order. Programs run here under qemu-user, which finds
+# the target's C and C++ libraries below /usr/s390x-linux-gnu.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR s390x)
+
+set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(TAVRIMEL_QEMU_S390X qemu-s390x REQUIRED)
+find_program(TAVRIMEL_ENV env REQUIRED)
+find_program(TAVRIMEL_LOCALEDEF localedef REQUIRED)
+
+# The tests measure characters in C.UTF-8. The host's compiled locales are little-endian, which
+# the target's C library does not read, so a big-endian C.UTF-8 is compiled into the build tree
+# (once, not for every try_compile) and the emulator runs with LOCPATH pointing at it.
+set(TAVRIMEL_S390X_LOCALES ${CMAKE_BINARY_DIR}/locale)
+get_property(tavrimel_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT tavrimel_in_try_compile AND NOT EXISTS ${TAVRIMEL_S390X_LOCALES}/C.UTF-8/LC_CTYPE)
+  file(MAKE_DIRECTORY ${TAVRIMEL_S390X_LOCALES})
+  execute_process(
+    COMMAND ${TAVRIMEL_LOCALEDEF} --big-endian -i C -f UTF-8 ${TAVRIMEL_S390X_LOCALES}/C.UTF-8
+    RESULT_VARIABLE tavrimel_localedef_result)
+  if(NOT tavrimel_localedef_result EQUAL 0)
+    message(FATAL_ERROR "localedef could not compile a big-endian C.UTF-8")
+  endif()
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVRIMEL_ENV} LOCPATH=${TAVRIMEL_S390X_LOCALES}
+    ${TAVRIMEL_QEMU_S390X} -L /usr/s390x-linux-gnu)
