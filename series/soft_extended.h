@@ -15,14 +15,11 @@
 #include <cstdint>
 #include <limits>
 
-#ifndef __SIZEOF_INT128__
-// cppcheck-suppress preprocessorErrorDirective ; cppcheck does not know the compiler's types
-#error "SoftExtended needs the compiler's 128-bit unsigned integer (GCC or Clang, 64-bit target)"
-#endif
+#include "series/uint128.h"
 
 namespace series {
 
-__extension__ using SoftUint128 = unsigned __int128;
+using SoftUint128 = Uint128;
 
 class SoftExtended {
  public:
