@@ -20,6 +20,7 @@ class PortableUint128 {
   // 0
   constexpr PortableUint128() = default;
   // The value x; implicit, as the compiler's type widens a 64-bit integer.
+  // cppcheck-suppress noExplicitConstructor ; SoftExtended mixes it with 64-bit integers
   // NOLINTNEXTLINE(google-explicit-constructor,hicpp-explicit-conversions)
   constexpr PortableUint128(std::uint64_t x) noexcept : low_(x) {}
   // high * 2^64 + low.
@@ -43,8 +44,8 @@ class PortableUint128 {
 
   // Sum and difference modulo 2^128.
   friend constexpr PortableUint128 operator+(PortableUint128 a, PortableUint128 b) noexcept {
-    const std::uint64_t low = a.low_ + b.low_;
-    return from_halves(a.high_ + b.high_ + (low < a.low_ ? 1U : 0U), low);
+    const std::uint64_t sum_low = a.low_ + b.low_;
+    return from_halves(a.high_ + b.high_ + (sum_low < a.low_ ? 1U : 0U), sum_low);
   }
   friend constexpr PortableUint128 operator-(PortableUint128 a, PortableUint128 b) noexcept {
     return from_halves(a.high_ - b.high_ - (a.low_ < b.low_ ? 1U : 0U), a.low_ - b.low_);

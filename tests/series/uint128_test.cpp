@@ -139,6 +139,7 @@ TEST(Uint128, EdgeOperandsMatchTheCompilersType) {
 }
 
 TEST(Uint128, RandomOperandsMatchTheCompilersType) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same operands every run
   std::mt19937_64 random(20261222);
   const std::vector<Native> left = random_operands(random, 20000);
   const std::vector<Native> right = random_operands(random, 20000);
@@ -153,6 +154,7 @@ TEST(Uint128, RandomOperandsMatchTheCompilersType) {
 // The divisions SoftExtended makes: a 64-bit significand times 2^64 over a 64-bit significand,
 // both with the top bit set, plus the quotient digits that need the estimate corrected.
 TEST(Uint128, SignificandDivisionsMatchTheCompilersType) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same operands every run
   std::mt19937_64 random(7);
   for (int i = 0; i < 100000; ++i) {
     const std::uint64_t a = random() | top;
