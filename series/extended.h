@@ -19,6 +19,11 @@ static_assert(std::numeric_limits<float>::digits == 24 && std::numeric_limits<fl
               "float must be IEEE 754 binary32");
 static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559,
               "double must be IEEE 754 binary64");
+// Each float and double operation must round to its own type: the x87 unit would carry them in
+// its wider registers, and a result rounded twice can differ in the last bit.
+static_assert(FLT_EVAL_METHOD == 0,
+              "float and double must be evaluated in their own precision: on 32-bit x86 build "
+              "with SSE2 (-msse2 -mfpmath=sse)");
 
 #if LDBL_MANT_DIG == 64 && !defined(TAVRIMEL_SOFT_EXTENDED)
 

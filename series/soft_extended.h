@@ -15,14 +15,11 @@
 #include <cstdint>
 #include <limits>
 
-#ifndef __SIZEOF_INT128__
-// cppcheck-suppress preprocessorErrorDirective ; cppcheck does not know the compiler's types
-#error "SoftExtended needs the compiler's 128-bit unsigned integer (GCC or Clang, 64-bit target)"
-#endif
+#include "series/uint128.h"
 
 namespace series {
 
-__extension__ using SoftUint128 = unsigned __int128;
+using SoftUint128 = Uint128;
 
 class SoftExtended {
  public:
@@ -154,13 +151,13 @@ constexpr SoftExtended SoftExtended::from_binary(std::uint64_t bits, BinaryForma
     return fraction == 0 ? infinity(negative) : quiet_nan();
   }
   // Subnormals share the exponent of the smallest normal, without the hidden bit.
-  int exponent = 1 - format.exponent_bias;
+  int scale = 1 - format.exponent_bias;
   if (exponent_field != 0) {
     fraction |= std::uint64_t{1} << format.fraction_bits;
-    exponent = static_cast<int>(exponent_field) - format.exponent_bias;
+    scale = static_cast<int>(exponent_field) - format.exponent_bias;
   }
-  // fraction * 2^(exponent - fraction_bits), the fraction moved up so its top bit is bit 63.
-  return from_parts(negative, exponent, fraction << (63 - format.fraction_bits));
+  // fraction * 2^(scale - fraction_bits), the fraction moved up so its top bit is bit 63.
+  return from_parts(negative, scale, fraction << (63 - format.fraction_bits));
 }
 
 constexpr SoftExtended SoftExtended::round_wide(bool negative, int exponent,
@@ -169,6 +166,7 @@ constexpr SoftExtended SoftExtended::round_wide(bool negative, int exponent,
   const auto low = static_cast<std::uint64_t>(wide);
   if (low > top_bit || (low == top_bit && (high & 1U) != 0)) {
     ++high;
+    // cppcheck-suppress knownConditionTrueFalse ; a high half of all ones wraps to 0
     if (high == 0) {  // all ones carried over into the next power of two
       high = top_bit;
       ++exponent;
@@ -281,7 +279,7 @@ constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noex
   const SoftUint128 numerator = SoftUint128{a.significand_} << 64;
   const SoftUint128 quotient = numerator / b.significand_;
   const SoftUint128 remainder = numerator % b.significand_;
-  int exponent = a.exponent_ - b.exponent_;
+  int scale = a.exponent_ - b.exponent_;
   std::uint64_t kept = 0;
   bool half = false;    // the first bit after the kept ones
   bool beyond = false;  // any non-zero bit after that
@@ -291,7 +289,7 @@ constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noex
     beyond = remainder != 0;
   } else {
     // Only 64 quotient bits: the next bit comes from the remainder, which is below the divisor.
-    --exponent;
+    --scale;
     kept = static_cast<std::uint64_t>(quotient);
     const SoftUint128 twice = remainder << 1;
     half = twice >= b.significand_;
@@ -301,7 +299,7 @@ constexpr SoftExtended SoftExtended::divide(SoftExtended a, SoftExtended b) noex
   // non-zero bit below it.
   const SoftUint128 wide =
       (SoftUint128{kept} << 64) | (half ? SoftUint128{top_bit} : 0U) | (beyond ? 1U : 0U);
-  return round_wide(negative, exponent, wide);
+  return round_wide(negative, scale, wide);
 }
 
 constexpr std::partial_ordering SoftExtended::compare(SoftExtended a, SoftExtended b) noexcept {
