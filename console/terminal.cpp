@@ -371,9 +371,9 @@ bool locale_uses_utf8() {
   return utf8;
 }
 
-void suspend_process() {
+bool suspend_process() {
   if (!state.handling_stop) {
-    return;
+    return false;
   }
   // on_stop_signal restores the settings and stops; past this line the process has continued.
   static_cast<void>(raise(SIGTSTP));
@@ -382,6 +382,7 @@ void suspend_process() {
   if (state.raw_wanted != 0) {
     apply_raw_settings();
   }
+  return true;
 }
 
 void end_by_signal(int signal) {

@@ -69,10 +69,10 @@ std::size_t screen_width(int fd);
 // this and put back at once, so it never affects how numbers are read or written.
 bool locale_uses_utf8();
 
-// Stops the process as Ctrl-Z would, with the terminal restored meanwhile; returns once the
-// process is continued, with raw mode back on. Does nothing when stopping was disabled
-// before raw mode began.
-void suspend_process();
+// Stops the process as Ctrl-Z would, with the terminal restored meanwhile; returns true once the
+// process is continued, with raw mode back on. Does nothing and returns false when stopping was
+// disabled before raw mode began.
+bool suspend_process();
 
 // Restores the terminal and ends the process by signal, so the parent sees how it ended.
 [[noreturn]] void end_by_signal(int signal);

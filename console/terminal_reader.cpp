@@ -64,8 +64,10 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
       if (outcome == EditOutcome::suspend) {
         screen.write(kb.editor.render(screen_width(screen.fd)));
         screen.flush();
-        suspend_process();
-        kb.editor.invalidate_screen();
+        if (suspend_process()) {
+          kb.editor.invalidate_screen();  // the shell wrote on the screen meanwhile
+        }
+        // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
       } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
         // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
       } else if (outcome != EditOutcome::editing) {

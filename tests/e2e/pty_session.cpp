@@ -71,6 +71,12 @@ void close_pipes(const Pipes& pipes) {
       close(slave);
     }
     close_pipes(pipes);  // the copies on 0 and 1 stay
+    // The program starts with the signals it cares about at their defaults, whatever the test
+    // itself inherited (a shell's background job ignores SIGINT and SIGQUIT), then with the
+    // options' own ignored.
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGABRT}) {
+      static_cast<void>(::signal(signal, SIG_DFL));
+    }
     for (const int signal : options.ignored_signals) {
       static_cast<void>(::signal(signal, SIG_IGN));  // a bad number fails the test's check
     }

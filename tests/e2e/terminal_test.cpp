@@ -546,11 +546,15 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
     Started s(PtyOptions{.ignored_signals = {c.signal}});
     s.session.type("4.7");
     ASSERT_TRUE(s.session.wait_for("4.7"));
+    const std::size_t drawn = s.session.received().size();
     if (c.key.empty()) {
       s.session.send_signal(c.signal);
     } else {
       s.session.type(c.key);
     }
+    // Nothing happens: not even a redraw (read for a tenth of a second).
+    static_cast<void>(s.session.wait_for("\x01", std::chrono::milliseconds(100)));
+    EXPECT_EQ(visible(s.session.received().substr(drawn)), "");
     const std::string answered = s.answer("k\r");
     EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
     EXPECT_EQ(s.session.settings().c_lflag & ECHO, 0U) << "still in raw mode";
