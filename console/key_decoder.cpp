@@ -179,6 +179,25 @@ bool is_cursor_report(std::string_view parameters) {
          digits(parameters.substr(separator + 1));
 }
 
+// A key named by its final letter, after ESC [ or ESC O and the parameters. rxvt's lower-case
+// a to d are its arrows with the modifiers its form gives them (lower_case); for the rest the
+// parameters give them. An Alt before the sequence (lower_case.alt) adds Alt either way.
+KeyKind key_of_letter(std::string_view parameters, unsigned char final_byte, Modifiers lower_case) {
+  if (final_byte >= 'a' && final_byte <= 'd') {
+    if (!parameters.empty()) {
+      return KeyKind::ignored;
+    }
+    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
+    return with_modifiers(key_of_final_letter(letter), lower_case);
+  }
+  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
+  if (!modifiers) {
+    return KeyKind::ignored;
+  }
+  modifiers->alt = modifiers->alt || lower_case.alt;
+  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+}
+
 KeyKind key_of_csi(std::string_view parameters, std::string_view intermediates,
                    unsigned char final_byte, bool alt) {
   if (!intermediates.empty()) {
@@ -195,35 +214,13 @@ KeyKind key_of_csi(std::string_view parameters, std::string_view intermediates,
     const std::optional<unsigned> number = rxvt_number(parameters);
     return number ? key_of_number(*number) : KeyKind::ignored;
   }
-  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt's Shift with an arrow
-    if (!parameters.empty()) {
-      return KeyKind::ignored;
-    }
-    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
-    return with_modifiers(key_of_final_letter(letter), {true, alt, false});
-  }
-  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
-  if (!modifiers) {
-    return KeyKind::ignored;
-  }
-  modifiers->alt = modifiers->alt || alt;
-  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+  // ESC [ a to d: rxvt's Shift with an arrow
+  return key_of_letter(parameters, final_byte, {.shift = true, .alt = alt, .ctrl = false});
 }
 
 KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool alt) {
-  if (final_byte >= 'a' && final_byte <= 'd') {  // rxvt's Ctrl with an arrow
-    if (!parameters.empty()) {
-      return KeyKind::ignored;
-    }
-    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
-    return with_modifiers(key_of_final_letter(letter), {false, alt, true});
-  }
-  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
-  if (!modifiers) {
-    return KeyKind::ignored;
-  }
-  modifiers->alt = modifiers->alt || alt;
-  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+  // ESC O a to d: rxvt's Ctrl with an arrow
+  return key_of_letter(parameters, final_byte, {.shift = false, .alt = alt, .ctrl = true});
 }
 
 // Alt with a printable ASCII byte: readline's word keys, upper case as lower.

@@ -309,16 +309,15 @@ bool LineEditor::needs_cursor_column(std::size_t width) const {
          cursor_after_wrap(width).row > 0;
 }
 
-bool LineEditor::terminal_rewrapped(std::size_t width) {
+bool LineEditor::terminal_rewrapped(std::size_t width, const WrapPlace& wrapped) {
   // A terminal that cuts its rows keeps the cursor on its row, at its column or at the last one;
   // one that re-wraps moves it with its cell. The first report that tells the two apart says
   // for the rest of the run which this terminal is. Until then, and where both give the same
   // column or the terminal did not answer, the rows above are left alone: better a stale row
   // than lost output.
-  const std::size_t wrapped_column = cursor_after_wrap(width).column;
   const std::size_t cut_column = std::min(drawn_column_, width - 1);
-  if (reported_column_ && wrapped_column != cut_column) {
-    if (*reported_column_ == wrapped_column) {
+  if (reported_column_ && wrapped.column != cut_column) {
+    if (*reported_column_ == wrapped.column) {
       wrapping_ = Wrapping::rewraps;
     } else if (*reported_column_ == cut_column) {
       wrapping_ = Wrapping::cuts;
@@ -396,7 +395,8 @@ std::string LineEditor::render(std::size_t width) {
     row_extent_ = row_width;
   } else if (drawn_valid_ && resize_pending_ && row_extent_ > width) {
     // The old row no longer fits: see the comment of render in the header.
-    const std::size_t up = terminal_rewrapped(width) ? cursor_after_wrap(width).row : 0;
+    const WrapPlace wrapped = cursor_after_wrap(width);
+    const std::size_t up = terminal_rewrapped(width, wrapped) ? wrapped.row : 0;
     out.push_back('\r');
     if (up > 0) {
       out += control(up, 'A');

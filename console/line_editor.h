@@ -127,7 +127,8 @@ class LineEditor {
     std::size_t column = 0;
   };
   [[nodiscard]] WrapPlace cursor_after_wrap(std::size_t width) const;
-  [[nodiscard]] bool terminal_rewrapped(std::size_t width);
+  // Whether the terminal has re-wrapped the old row, as wrapped says it would have.
+  [[nodiscard]] bool terminal_rewrapped(std::size_t width, const WrapPlace& wrapped);
 
   bool utf8_;
   ColumnsOf columns_;

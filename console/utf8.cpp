@@ -107,15 +107,6 @@ std::size_t character_length(std::string_view text, std::size_t position, bool u
   return length;
 }
 
-std::size_t character_count(std::string_view text, bool utf8) {
-  std::size_t count = 0;
-  for (std::size_t position = 0; position < text.size();
-       position += character_length(text, position, utf8)) {
-    ++count;
-  }
-  return count;
-}
-
 char32_t code_point(std::string_view text, std::size_t position, std::size_t length) {
   const auto byte = [&](std::size_t k) {
     return static_cast<char32_t>(static_cast<unsigned char>(text[position + k]));

@@ -37,9 +37,6 @@ namespace console {
 // malformed byte) 1.
 [[nodiscard]] std::size_t character_length(std::string_view text, std::size_t position, bool utf8);
 
-// Number of characters in text.
-[[nodiscard]] std::size_t character_count(std::string_view text, bool utf8);
-
 // The code point of the well-formed character of length bytes (as character_length gave it in
 // UTF-8 mode) at position.
 [[nodiscard]] char32_t code_point(std::string_view text, std::size_t position, std::size_t length);

@@ -83,8 +83,6 @@ TEST(Utf8, CharacterLengthsAlongALine) {
     }
     EXPECT_EQ(utf8_lengths, c.lengths);
     EXPECT_EQ(byte_lengths, std::vector<std::size_t>(c.text.size(), 1));  // without UTF-8
-    EXPECT_EQ(character_count(c.text, true), c.lengths.size());
-    EXPECT_EQ(character_count(c.text, false), c.text.size());
   }
 }
 
@@ -94,7 +92,6 @@ TEST(Utf8, ACharacterIsMeasuredFromWhereItStarts) {
   EXPECT_EQ(character_length(text, 1, true), 3U);
   EXPECT_EQ(character_length(text, 2, true), 1U);
   EXPECT_EQ(character_length(text, 3, true), 1U);
-  EXPECT_EQ(character_count(text.substr(2), true), 2U);
 }
 
 TEST(Utf8, CodePointsOfWellFormedCharacters) {
