@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks the manual page: no complaint from mandoc's lint or from groff with all warnings on,
-# it renders through man, and the session under EXAMPLES is what the program really writes.
+# it renders through man, and the sessions under EXAMPLES are what the program really writes: the
+# piped session "$ printf '...' | tavrimel", and the batch "$ cat values.txt", the file's lines,
+# then "$ tavrimel < values.txt | tr -d '\r'" and what that prints.
 # Usage: check_manual.sh MANUAL PROGRAM [VERSION]; with VERSION, the page must name it in its
 # title line. Exits 77 (skipped) when mandoc or groff is missing.
 set -euo pipefail
@@ -25,7 +27,7 @@ if command -v man >/dev/null; then
   MANWIDTH=80 MANPAGER=cat man -l "$manual" >"$work/rendered" 2>"$work/man-errors" ||
     fail "man -l failed: $(cat "$work/man-errors")"
   [ ! -s "$work/man-errors" ] || fail "man -l: $(cat "$work/man-errors")"
-  for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
+  for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT 'EXIT STATUS' EXAMPLES 'SEE ALSO' BUGS; do
     grep -q "^$heading\$" "$work/rendered" || fail "rendered page lacks the heading $heading"
   done
 fi
@@ -50,4 +52,29 @@ if ! cmp -s "$work/expected" "$work/actual"; then
   fail "the session in the manual is not what $program writes (CR shown as ^M):
 $(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
 fi
-echo "check_manual: $manual is lint clean, renders, and its session matches the program"
+
+# The batch is the display block that starts with "$ cat values.txt".
+awk '/^\$ cat values\.txt$/ { on = 1; next } on && /^\.EE/ { exit } on' "$manual" | unescape \
+  >"$work/batch"
+batch_command="\$ tavrimel < values.txt | tr -d '\\r'"
+BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work/batch-expected" '
+  BEGIN { printf "" >values; printf "" >expected }
+  !done && $0 == ENVIRON["BATCH_COMMAND"] { done = 1; next }
+  !done { print >values; next }
+  { print >expected }' "$work/batch"
+[ -s "$work/batch-expected" ] ||
+  fail "no batch under EXAMPLES: \"\$ cat values.txt\", the values, then \"$batch_command\""
+status=0
+"$program" <"$work/values.txt" >"$work/batch-actual" || status=$?
+[ "$status" -eq 0 ] || fail "the batch ends with status $status, not 0"
+# The lines end in CR LF, which the documented tr strips.
+while IFS= read -r line; do printf '%s\r\n' "$line"; done <"$work/batch-expected" \
+  >"$work/batch-expected-crlf"
+if ! cmp -s "$work/batch-expected-crlf" "$work/batch-actual"; then
+  fail "the batch in the manual is not what $program writes (CR shown as ^M):
+$(diff <(cat -A "$work/batch-expected-crlf") <(cat -A "$work/batch-actual") || true)"
+fi
+"$program" <"$work/values.txt" | tr -d '\r' >"$work/batch-stripped"
+cmp -s "$work/batch-expected" "$work/batch-stripped" ||
+  fail "the batch in the manual through tr -d '\\r' differs from the block"
+echo "check_manual: $manual is lint clean, renders, and its session and batch match the program"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the README's example session is what the program really writes: the fenced block
-# after the line "Copied from a real run (`printf '...' | build/tavrimel`):".
+# Checks that the README's example sessions are what the program really writes: the fenced block
+# after the line "Copied from a real run (`printf '...' | build/tavrimel`):", and the batch, a
+# fenced block with "$ cat values.txt", the file's lines, then
+# "$ tavrimel < values.txt | tr -d '\r'" and what that prints.
 # Usage: check_readme.sh README PROGRAM
 set -euo pipefail
 
@@ -28,4 +30,27 @@ if ! cmp -s "$work/expected" "$work/actual"; then
   fail "the README session is not what $program writes (CR shown as ^M):
 $(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
 fi
-echo "check_readme: the example session in $readme matches the program"
+
+batch_command="\$ tavrimel < values.txt | tr -d '\\r'"
+BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work/batch-expected" '
+  !part && $0 == "$ cat values.txt" { part = 1; printf "" >values; next }
+  part && /^```/ { exit }
+  part == 1 && $0 == ENVIRON["BATCH_COMMAND"] { part = 2; printf "" >expected; next }
+  part == 1 { print >values }
+  part == 2 { print >expected }' "$readme"
+[ -s "$work/batch-expected" ] ||
+  fail "no batch: a fenced block with \"\$ cat values.txt\", the values, then \"$batch_command\""
+status=0
+"$program" <"$work/values.txt" >"$work/batch-actual" || status=$?
+[ "$status" -eq 0 ] || fail "the batch ends with status $status, not 0"
+# The lines end in CR LF, which the documented tr strips.
+while IFS= read -r line; do printf '%s\r\n' "$line"; done <"$work/batch-expected" \
+  >"$work/batch-expected-crlf"
+if ! cmp -s "$work/batch-expected-crlf" "$work/batch-actual"; then
+  fail "the README batch is not what $program writes (CR shown as ^M):
+$(diff <(cat -A "$work/batch-expected-crlf") <(cat -A "$work/batch-actual") || true)"
+fi
+"$program" <"$work/values.txt" | tr -d '\r' >"$work/batch-stripped"
+cmp -s "$work/batch-expected" "$work/batch-stripped" ||
+  fail "the README batch through tr -d '\\r' differs from the block"
+echo "check_readme: the example session and the batch in $readme match the program"
