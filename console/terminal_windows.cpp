@@ -23,8 +23,8 @@ namespace {
 constexpr UINT control_c_exit = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
 // Units per ReadConsoleW; a longer line comes in several reads.
 constexpr std::size_t units_per_read = 4096;
-// Ctrl-C ends a pending read, and the system calls the handler on a thread of its own, possibly
-// a moment after the read has returned.
+// Ctrl-C ends a pending read on Windows' own console, and the system calls the handler on a
+// thread of its own, possibly a moment after the read has returned.
 constexpr DWORD handler_wait_ms = 2000;
 
 constexpr DWORD line_input_modes = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
@@ -55,20 +55,17 @@ void put_console_back() {
   }
 }
 
-// Runs on a thread the system starts. It only raises the flag: the waiting read (ended by the
-// same key) sees it and ends the process on the main thread, the console put back first. A
-// process started with Ctrl-C ignored is never called for it, so the key stays ignored.
+// Runs on a thread the system starts, while the main thread waits for a line (or, rarely, is
+// between two). It ends the process itself: a pending ReadConsoleW is not ended by the key under
+// every console (wine's keeps waiting). Nothing is lost: all output was flushed before the wait,
+// as on POSIX, where SIGINT ends a terminal in its line mode just as abruptly. A process
+// started with Ctrl-C ignored is never called for it, so the key stays ignored.
 BOOL WINAPI on_console_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;  // closing, logging off, shutting down: the system's own handling
   }
   SetEvent(state.interrupt_event);
-  return TRUE;
-}
-
-bool interrupted(DWORD wait_ms) {
-  return state.interrupt_event != nullptr &&
-         WaitForSingleObject(state.interrupt_event, wait_ms) == WAIT_OBJECT_0;
+  end_by_signal(SIGINT);
 }
 
 }  // namespace
@@ -141,16 +138,15 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
       std::min(units_per_read, buffer.size() / 3 > 0 ? buffer.size() / 3 - 1 : 0);
   const HANDLE keyboard = handle_of(fd);
   for (;;) {
-    if (interrupted(0)) {
-      end_by_signal(SIGINT);
-    }
     DWORD got = 0;
     const bool read = capacity > 0 && ReadConsoleW(keyboard, wide.data(),
                                                    static_cast<DWORD>(capacity), &got, nullptr);
     if (!read || got == 0) {
-      // Ctrl-C and Ctrl-Break end the read without keys; anything else is the end.
-      if (interrupted(handler_wait_ms)) {
-        end_by_signal(SIGINT);
+      // A read that Ctrl-C ended: the handler is ending the process meanwhile, and the main
+      // thread must not end it first with another code.
+      if (state.interrupt_event != nullptr &&
+          WaitForSingleObject(state.interrupt_event, handler_wait_ms) == WAIT_OBJECT_0) {
+        Sleep(INFINITE);
       }
       return {TerminalEvent::ended, 0};
     }

@@ -17,6 +17,9 @@ fi
 reference=$1
 shift
 
+# A launcher that is wine keeps its diagnostics to itself.
+export WINEDEBUG=${WINEDEBUG:--all}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
