@@ -85,9 +85,11 @@ soak: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# A Debian package in build/<preset>/, for example tavrimel_1.0.0_amd64.deb.
+# A Debian package in build/<preset>/, for example tavrimel_1.0.0_amd64.deb; for the windows
+# preset a zip, tavrimel-1.0.0-windows-x86_64.zip.
+PACKAGE_GENERATOR ?= $(if $(filter windows,$(PRESET)),ZIP,DEB)
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && cpack -G $(PACKAGE_GENERATOR)
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.

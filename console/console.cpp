@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "console/line_assembler.h"
+#include "console/platform.h"
 #include "console/system_io.h"
 #include "console/terminal.h"
 #include "console/terminal_reader.h"
@@ -189,17 +188,12 @@ std::span<char> read_terminal_lines(std::string_view prompt) {
 
 }  // namespace
 
-Streams standard_streams() {
-  return {STDIN_FILENO, STDOUT_FILENO};
-}
-
 void open_console(Streams streams) {
   state.session = Session{};
   state.session.streams = streams;
-  // A closed pipe must show up as a failed write, not kill the process.
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
-  state.session.output_is_terminal = ::isatty(streams.output) == 1;
-  if (::isatty(streams.input) == 1) {
+  prepare_streams(streams.input, streams.output);
+  state.session.output_is_terminal = is_terminal(streams.output);
+  if (is_terminal(streams.input)) {
     state.session.reading =
         terminal_has_cursor_control() ? Reading::edited : Reading::terminal_lines;
   }
@@ -215,6 +209,7 @@ void close_console() {
     state.session.raw_mode = false;
     choose_line_ends();
   }
+  restore_streams();
 }
 
 // Output waits in the buffer until it is full, the tool is about to wait for input, or the

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs one fixed batch of entries through two builds of the program and requires byte-identical
-# transcripts. Used to hold the cross-built ARM64 program (under qemu-user) and the software
-# arithmetic build to the native x86-64 one.
+# transcripts. Used to hold the cross-built programs (ARM64 and s390x under qemu-user, Windows
+# under wine) and the software arithmetic build to the native x86-64 one.
 #
 #   tools/compare_transcripts.sh REFERENCE_PROGRAM [LAUNCHER...] OTHER_PROGRAM
 #
 # for instance
 #   tools/compare_transcripts.sh build/release/app/tavrimel \
 #       qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/app/tavrimel
+#   tools/compare_transcripts.sh build/release/app/tavrimel wine build/windows/app/tavrimel.exe
 set -euo pipefail
 
 if [ "$#" -lt 2 ]; then
@@ -16,6 +17,9 @@ if [ "$#" -lt 2 ]; then
 fi
 reference=$1
 shift
+
+# A launcher that is wine keeps its diagnostics to itself.
+export WINEDEBUG=${WINEDEBUG:--all}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -141,6 +141,19 @@ std::vector<HostileCase> hostile_cases() {
       {"a lone CR alone", "\r", transcript({})},
       {"nothing after the empty entry is read", after_the_end,
        transcript({echo("4.7k"), lines_4_7k})},
+      // Ctrl-Z (0x1A) is a dropped control byte like the others, not the end of the input as a
+      // C runtime in text mode would make it on Windows.
+      {"Ctrl-Z bytes are dropped and the input goes on",
+       "\x1a"
+       "4.7k\r\n4.7\x1a"
+       "k\x1a\r\n4.7k\n",
+       transcript({echo("4.7k"), lines_4_7k, echo("4.7k"), lines_4_7k, echo("4.7k"), lines_4_7k})},
+      {"Ctrl-Z bytes in a file",
+       "4.7k\r\n\x1a\x1a"
+       "4.7k\r\n",
+       transcript({echo("4.7k"), lines_4_7k, echo("4.7k"), lines_4_7k}),
+       input_from(InputKind::file)},
+      {"a line of Ctrl-Z alone is an empty line", "\x1a\r\n4.7k\n", transcript({})},
       {"CR LF split between two reads of a file", split_line + "\r\n4.7k\n",
        transcript({echo(split_line), lines_4_7k, echo("4.7k"), lines_4_7k}),
        input_from(InputKind::file)},

@@ -120,6 +120,22 @@ TEST(Transcript, LowerCaseSuffixesAndSurroundingBlanks) {
   expect_clean_exit(run);
 }
 
+// Every line the program writes, its echoes included, ends with exactly one CR LF, and CR LF
+// typed lines are read as one line each: an output in text mode (as the C runtime opens it on
+// Windows) would write CR CR LF.
+TEST(Transcript, LineEndsAreOneCrLfEach) {
+  const ProgramRun run = run_program("4.7k\r\n4k7\r\n1.5k\n\r\n");
+  EXPECT_EQ(run.output, transcript({echo("4.7k"), lines_4_7k, echo("4k7"), not_understood,
+                                    echo("1.5k"), lines_1_5k}));
+  for (std::size_t at = run.output.find('\n'); at != std::string::npos;
+       at = run.output.find('\n', at + 1)) {
+    ASSERT_GE(at, 2U);
+    EXPECT_EQ(run.output[at - 1], '\r') << "LF without CR at " << at;
+    EXPECT_NE(run.output[at - 2], '\r') << "CR CR LF at " << at;
+  }
+  expect_clean_exit(run);
+}
+
 TEST(Transcript, ArgumentsAreIgnored) {
   const ProgramRun run = run_program("\n", {.arguments = {"--help", "-x", "4.7k"}});
   EXPECT_EQ(run.output, banner() + echo(""));
@@ -141,6 +157,9 @@ TEST(Transcript, EndsAtOnceWhenTheReaderOfItsOutputHasGone) {
 // Descriptors inherited in non-blocking mode report "try again" whenever the pipe is empty or
 // full; the tool must wait for them rather than take that for the end of its input or drop output.
 TEST(Transcript, NonBlockingPipesLoseNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "anonymous pipes on Windows have no non-blocking mode a parent would set";
+#endif
   std::string input;
   std::string expected = banner();
   for (int i = 0; i < 20'000; ++i) {
