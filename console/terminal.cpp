@@ -268,9 +268,10 @@ bool terminal_has_cursor_control() {
   if (name == nullptr || *name == '\0') {
     return false;
   }
-  return std::ranges::none_of(terminals_without_cursor_control, [name](const char* lacking) {
-    return strcasecmp(name, lacking) == 0;
-  });
+  // std::none_of, not std::ranges::none_of: libc++ 14 lacks the range algorithms.
+  return std::none_of(terminals_without_cursor_control.begin(),
+                      terminals_without_cursor_control.end(),
+                      [name](const char* lacking) { return strcasecmp(name, lacking) == 0; });
 }
 
 bool adds_carriage_return(int fd) {
