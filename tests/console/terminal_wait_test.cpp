@@ -149,12 +149,14 @@ TEST(WaitForKeys, EndsOnceTheWatchedOutputsReaderHasGone) {
 TEST(WaitForKeys, WatchesNoOutputThatCannotLoseAReader) {
   const Ends keys(Ends::Kind::pipe);
   const int device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(device, 0);
+  EXPECT_GE(device, 0);
   for (const int output : {device, -1}) {
     const Watching watching(output);
     EXPECT_EQ(wait_on(keys.at(0), short_wait).input.event, TerminalEvent::timed_out) << output;
   }
-  ::close(device);
+  if (device >= 0) {
+    ::close(device);
+  }
 }
 
 // The other side comes late; the non-blocking descriptor's "try again" is waited out.

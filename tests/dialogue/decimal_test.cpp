@@ -171,7 +171,7 @@ TEST(ReadDecimal, AgreesWithFromCharsOnLongTexts) {
       text += static_cast<char>('0' + next(10));
     }
     if (next(3) == 0) {
-      text = "0." + std::string(next(291), '0') + text;
+      text.insert(0, "0." + std::string(next(291), '0'));
     } else {
       text.insert(next(std::min<std::uint64_t>(digits, 300) + 1), 1, '.');
     }
