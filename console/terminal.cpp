@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -175,8 +177,26 @@ bool is_ignored(int signal) {
   return current.sa_handler == SIG_IGN;
 }
 
+// pipe() then fcntl(), as POSIX.1-2008 has them (pipe2 is newer and not everywhere). The tool has
+// no other thread that could fork and exec between the calls.
+bool open_wake_pipe(std::array<int, 2>& ends) {
+  if (pipe(ends.data()) != 0) {
+    return false;
+  }
+  for (const int end : ends) {
+    const int flags = fcntl(end, F_GETFL);
+    if (flags < 0 || fcntl(end, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        fcntl(end, F_SETFD, FD_CLOEXEC) != 0) {
+      close(ends[0]);
+      close(ends[1]);
+      return false;
+    }
+  }
+  return true;
+}
+
 void install_handlers() {
-  if (state.wake_pipe[0] < 0 && pipe2(state.wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (state.wake_pipe[0] < 0 && !open_wake_pipe(state.wake_pipe)) {
     state.wake_pipe = {-1, -1};  // waits then end only by keys; nothing else changes
   }
   for (std::size_t i = 0; i < terminating_signals.size(); ++i) {
@@ -226,6 +246,88 @@ bool take_flag(volatile sig_atomic_t& flag) {
   return true;
 }
 
+// What one wait on the terminal, the wake pipe and the watched output found.
+struct Readiness {
+  bool failed = false;       // the wait itself failed, other than by a signal
+  bool interrupted = false;  // a signal came first: look at the flags and wait again
+  bool timed_out = false;
+  bool terminal = false;     // the terminal has bytes, its end or an error to read
+  bool woken = false;        // a handler wrote to the wake pipe
+  bool output_gone = false;  // the watched output's reader has gone
+};
+
+Readiness failure_of_wait() {
+  return errno == EINTR ? Readiness{.interrupted = true} : Readiness{.failed = true};
+}
+
+// The output is watched for errors alone (events 0): a pipe without a reader reports POLLERR, a
+// socket whose peer has gone POLLHUP.
+Readiness wait_by_poll(int fd, int wait_ms) {
+  std::array<pollfd, 3> polls{
+      {{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}, {state.watched_output, 0, 0}}};
+  const int ready = poll(polls.data(), polls.size(), wait_ms);
+  if (ready < 0) {
+    return failure_of_wait();
+  }
+  return {.timed_out = ready == 0,
+          .terminal = polls[0].revents != 0,
+          .woken = polls[1].revents != 0,
+          .output_gone = (polls[2].revents & (POLLERR | POLLHUP)) != 0};
+}
+
+// macOS's poll() answers POLLNVAL for a terminal; select() serves terminals everywhere. But select
+// has no counterpart to the POLLERR of a pipe whose reader has gone: such a pipe's writing end is
+// always writable, as is one with room left. It reads as ready for reading, though (on Linux and
+// the BSDs; a read there would not block), and so does a socket whose peer has gone, so the
+// watched output goes in the read set, and a readiness there is then confirmed by poll() on that
+// descriptor alone, which serves pipes and sockets everywhere, by the poll form's own test. A
+// socket also turns readable with bytes from its peer, and a system may call a write-only end
+// readable at all times: unconfirmed, the output leaves the set for the rest of this wait
+// (watch_output false), which would otherwise wake at once, again and again.
+Readiness wait_by_select(int fd, int wait_ms, bool& watch_output) {
+  if (fd < 0 || fd >= FD_SETSIZE) {
+    return {.failed = true};  // no fd_set holds it
+  }
+  fd_set readable;
+  FD_ZERO(&readable);
+  int highest = fd;
+  const auto add = [&readable, &highest](int extra) {
+    if (extra >= 0 && extra < FD_SETSIZE) {
+      FD_SET(extra, &readable);
+      highest = std::max(highest, extra);
+    }
+  };
+  add(fd);
+  add(state.wake_pipe[0]);
+  const int output = watch_output ? state.watched_output : -1;
+  add(output);
+  timeval limit{.tv_sec = wait_ms / 1000,
+                .tv_usec = static_cast<suseconds_t>(wait_ms % 1000) * 1000};
+  const int ready =
+      select(highest + 1, &readable, nullptr, nullptr, wait_ms < 0 ? nullptr : &limit);
+  if (ready < 0) {
+    return failure_of_wait();
+  }
+  const auto is_set = [&readable](int member) {
+    return member >= 0 && member < FD_SETSIZE && FD_ISSET(member, &readable);
+  };
+  Readiness found{
+      .timed_out = ready == 0, .terminal = is_set(fd), .woken = is_set(state.wake_pipe[0])};
+  if (is_set(output)) {
+    pollfd check{output, POLLOUT, 0};
+    found.output_gone = poll(&check, 1, 0) > 0 && (check.revents & (POLLERR | POLLHUP)) != 0;
+    watch_output = found.output_gone;
+  }
+  return found;
+}
+
+#ifndef TAVRIMEL_SELECT_FOR_TERMINALS
+#define TAVRIMEL_SELECT_FOR_TERMINALS 0
+#endif
+// Both forms are compiled everywhere, so that neither goes stale; CMake picks one
+// (TAVRIMEL_SELECT_FOR_TERMINALS, on by default for Apple systems).
+constexpr bool select_for_terminals = TAVRIMEL_SELECT_FOR_TERMINALS != 0;
+
 }  // namespace
 
 bool enter_raw_mode(int fd) {
@@ -268,9 +370,10 @@ bool terminal_has_cursor_control() {
   if (name == nullptr || *name == '\0') {
     return false;
   }
-  return std::ranges::none_of(terminals_without_cursor_control, [name](const char* lacking) {
-    return strcasecmp(name, lacking) == 0;
-  });
+  // std::none_of, not std::ranges::none_of: libc++ 14 lacks the range algorithms.
+  return std::none_of(terminals_without_cursor_control.begin(),
+                      terminals_without_cursor_control.end(),
+                      [name](const char* lacking) { return strcasecmp(name, lacking) == 0; });
 }
 
 bool adds_carriage_return(int fd) {
@@ -301,6 +404,7 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
   const bool bounded = timeout.count() >= 0;
   const steady_clock::time_point deadline =
       steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds::zero());
+  bool watch_output = true;
   for (;;) {
     if (take_flag(state.resumed)) {
       // The settings may have been put back while the process was stopped.
@@ -312,33 +416,30 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
     if (take_flag(state.resized)) {
       return {TerminalEvent::resized, 0};
     }
-    // The output is watched for errors alone (events 0): a pipe without a reader reports
-    // POLLERR, a socket whose peer has gone POLLHUP.
-    std::array<pollfd, 3> polls{
-        {{fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}, {state.watched_output, 0, 0}}};
     int wait_ms = -1;
     if (bounded) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
       wait_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
-    const int ready = poll(polls.data(), polls.size(), wait_ms);
-    if (ready < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
+    const Readiness ready = select_for_terminals ? wait_by_select(fd, wait_ms, watch_output)
+                                                 : wait_by_poll(fd, wait_ms);
+    if (ready.interrupted) {
+      continue;
+    }
+    if (ready.failed) {
       return {TerminalEvent::ended, 0};
     }
-    if (ready == 0) {
+    if (ready.timed_out) {
       return {TerminalEvent::timed_out, 0};
     }
-    if ((polls[2].revents & (POLLERR | POLLHUP)) != 0) {
+    if (ready.output_gone) {
       return {TerminalEvent::ended, 0};  // nobody reads the answers: stop asking at once
     }
-    if (polls[1].revents != 0) {
+    if (ready.woken) {
       drain_wake_pipe();
     }
-    if (polls[0].revents != 0) {
+    if (ready.terminal) {
       const ssize_t got = read(fd, buffer.data(), buffer.size());
       if (got > 0) {
         return {TerminalEvent::keys, static_cast<std::size_t>(got)};

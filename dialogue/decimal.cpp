@@ -9,6 +9,13 @@
 #include <limits>
 #include <system_error>
 
+// A standard library without floating-point std::from_chars (libc++ before 20) reads long texts
+// with fast_float instead, as correctly rounded and as deaf to the locale; CMake finds out which
+// at configure time.
+#if TAVRIMEL_DECIMAL_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
+
 namespace dialogue {
 namespace {
 
@@ -92,14 +99,23 @@ bool read_short_decimal(std::string_view value_text, double& value) {
   return true;
 }
 
+// Reads value_text into value as from_chars with the fixed format does; returns its error code.
+std::errc read_fixed(const char* first, const char* last, double& value) {
+#if TAVRIMEL_DECIMAL_FAST_FLOAT
+  return fast_float::from_chars(first, last, value, fast_float::chars_format::fixed).ec;
+#else
+  return std::from_chars(first, last, value, std::chars_format::fixed).ec;
+#endif
+}
+
 double read_long_decimal(std::string_view value_text) {
   double value = 0;
   const char* const first = value_text.data();
   const char* const last = first + value_text.size();
-  const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (error == std::errc::result_out_of_range) {
+  if (read_fixed(first, last, value) == std::errc::result_out_of_range) {
     // Only digits and a point reach here: the number overflowed if a non-zero digit stands
-    // before the point, and underflowed otherwise.
+    // before the point, and underflowed otherwise. (fast_float may instead give that infinity or
+    // zero with no error.)
     const std::string_view integer_part = value_text.substr(0, value_text.find('.'));
     const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
     return overflowed ? std::numeric_limits<double>::infinity() : 0.0;

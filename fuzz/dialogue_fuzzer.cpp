@@ -164,10 +164,25 @@ void check_transcript(std::string_view input, std::string_view transcript) {
   report("the dialogue went on past the end of its input", at);
 }
 
-// A memory file for the input and one for the output, reused from one input to the next.
+// A file with no name: in memory where the system has memfd_create (Linux, FreeBSD 13), else
+// made and unlinked at once in the temporary directory.
+int nameless_file(const char* name) {
+#ifdef MFD_CLOEXEC
+  return ::memfd_create(name, MFD_CLOEXEC);
+#else
+  std::string path = std::string("/tmp/") + name + "-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) {
+    ::unlink(path.c_str());
+  }
+  return fd;
+#endif
+}
+
+// A file for the input and one for the output, reused from one input to the next.
 struct MemoryFiles {
-  int input = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
-  int output = ::memfd_create("tavrimel-output", MFD_CLOEXEC);
+  int input = nameless_file("tavrimel-input");
+  int output = nameless_file("tavrimel-output");
 };
 
 void write_file(int fd, const std::uint8_t* data, std::size_t size) {
@@ -203,7 +218,7 @@ std::string read_file(int fd) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const MemoryFiles streams;
   if (streams.input < 0 || streams.output < 0) {
-    report("memfd_create failed", 0);
+    report("cannot make the memory files", 0);
   }
   write_file(streams.input, data, size);
   write_file(streams.output, data, 0);

@@ -20,12 +20,16 @@ int differences_reported = 0;
 
 }  // namespace
 
+// The cores this process may run on (taskset, a container's limit) where Linux tells; else every
+// core of the machine.
 unsigned available_cores() {
+#ifdef __linux__
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
   }
+#endif
   return std::max(1U, std::thread::hardware_concurrency());
 }
 

@@ -1,24 +1,81 @@
 // read_decimal takes a short way for texts of few digits; it must agree to the last bit with
-// from_chars, the general correctly rounding reader, on every shape of text.
+// from_chars, the general correctly rounding reader, on every shape of text. Where the standard
+// library has no floating-point from_chars, fast_float stands in for it, here as in decimal.cpp;
+// decimal_fast_float_tests builds decimal.cpp's fast_float form where from_chars does exist, and
+// holds it to from_chars.
 #include "dialogue/decimal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+
+#if TAVRIMEL_REFERENCE_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
 
 namespace dialogue {
 namespace {
 
 double from_chars_value(const std::string& text) {
   double value = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+#if TAVRIMEL_REFERENCE_FAST_FLOAT
+  const auto result = fast_float::from_chars(first, last, value, fast_float::chars_format::fixed);
+#else
+  const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+#endif
   EXPECT_NE(result.ec, std::errc::invalid_argument) << text;
+  EXPECT_EQ(result.ptr, last) << text;
   return value;
+}
+
+// The exact decimal digits of value, which must be at least 1 and below 2^53, with 60 digits
+// after the point: enough for every such double, whose last bit is at least 2^-52.
+std::string exact_text(double value) {
+  char text[128];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 60);
+  EXPECT_EQ(result.ec, std::errc{});
+  return std::string(text, result.ptr);
+}
+
+// The decimal text of (a + b) / 2, for texts of digits with the point at the same place: the
+// digits added, then halved with one digit more after the point.
+std::string halfway_text(const std::string& a, const std::string& b) {
+  std::string sum(a.size() + 1, '0');
+  int carry = 0;
+  for (std::size_t i = a.size(); i-- > 0;) {
+    if (a[i] == '.') {
+      sum[i + 1] = '.';
+      continue;
+    }
+    const int digit = (a[i] - '0') + (b[i] - '0') + carry;
+    sum[i + 1] = static_cast<char>('0' + digit % 10);
+    carry = digit / 10;
+  }
+  sum[0] = static_cast<char>('0' + carry);
+  sum += '0';
+  std::string half;
+  int rest = 0;
+  for (const char c : sum) {
+    if (c == '.') {
+      half += '.';
+      continue;
+    }
+    const int value = rest * 10 + (c - '0');
+    half += static_cast<char>('0' + value / 2);
+    rest = value % 2;
+  }
+  EXPECT_EQ(rest, 0);
+  half.erase(half.find_last_not_of('0') + 1);  // it ends in the 5 of the half
+  return half;
 }
 
 ::testing::AssertionResult same_as_from_chars(const std::string& text) {
@@ -97,6 +154,73 @@ TEST(ReadDecimal, AgreesWithFromCharsOnRandomTexts) {
     }
     ASSERT_TRUE(same_as_from_chars(text));
   }
+}
+
+// Long texts take the long way: up to 400 digits, the point anywhere in the first 300, and up to
+// 290 zeros after the point first, so every value lies among the normal doubles.
+TEST(ReadDecimal, AgreesWithFromCharsOnLongTexts) {
+  std::uint64_t state = 7411;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % below;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const auto digits = 20 + next(381);
+    std::string text(1, static_cast<char>('1' + next(9)));
+    for (std::uint64_t d = 1; d < digits; ++d) {
+      text += static_cast<char>('0' + next(10));
+    }
+    if (next(3) == 0) {
+      text.insert(0, "0." + std::string(next(291), '0'));
+    } else {
+      text.insert(next(std::min<std::uint64_t>(digits, 300) + 1), 1, '.');
+    }
+    ASSERT_TRUE(same_as_from_chars(text));
+  }
+}
+
+// Exactly halfway between two neighbouring doubles a tie goes to the even one; any digit further
+// on decides it upwards, one less below. Texts of 50 to 70 digits, all on the long way.
+TEST(ReadDecimal, RoundsHalfwayTextsToEven) {
+  std::uint64_t state = 99;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    // 1 to 2^53 - 1 with a random significand: every one has a neighbour above within range.
+    const auto exponent = static_cast<int>(next() % 52);
+    const double low =
+        std::ldexp(1.0 + std::ldexp(static_cast<double>(next() >> 12), -52), exponent);
+    const double high = std::nextafter(low, std::numeric_limits<double>::infinity());
+    const std::string halfway = halfway_text(exact_text(low), exact_text(high));
+    const double even = (std::bit_cast<std::uint64_t>(low) & 1) == 0 ? low : high;
+    EXPECT_EQ(read_decimal(halfway), even) << halfway;
+    EXPECT_EQ(read_decimal(halfway + "000000000000000000001"), high) << halfway;
+    ASSERT_EQ(halfway.back(), '5');
+    std::string below = halfway;
+    below.back() = '4';  // one less at that place, then 9s
+    below += "999999999999999999999";
+    EXPECT_EQ(read_decimal(below), low) << below;
+    ASSERT_TRUE(same_as_from_chars(halfway));
+    ASSERT_TRUE(same_as_from_chars(below));
+  }
+}
+
+// Past the largest double the value is infinity, below the smallest subnormal half zero; just
+// within both it is what the reference reader gives.
+TEST(ReadDecimal, LongTextsAtTheEndsOfTheRange) {
+  EXPECT_EQ(read_decimal(std::string(309, '9')), HUGE_VAL);
+  EXPECT_EQ(read_decimal("2" + std::string(308, '0') + ".5"), HUGE_VAL);
+  EXPECT_EQ(read_decimal("0." + std::string(330, '0') + "123456789012345678901234"), 0.0);
+  char largest[400];
+  const double max = std::numeric_limits<double>::max();
+  const auto written =
+      std::to_chars(largest, largest + sizeof largest, max, std::chars_format::fixed);
+  ASSERT_EQ(written.ec, std::errc{});
+  EXPECT_EQ(read_decimal(std::string(largest, written.ptr)), max);
+  EXPECT_TRUE(same_as_from_chars("0." + std::string(307, '0') + "22250738585072014123456789"));
+  EXPECT_TRUE(same_as_from_chars("0." + std::string(323, '0') + "49406564584124654417656879"));
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ std::vector<HostileCase> hostile_cases() {
 TEST(HostileInput, ExactTranscriptsAndACleanExit) {
   for (const HostileCase& c : hostile_cases()) {
     SCOPED_TRACE(c.name);
+    if (c.options.output_kind == OutputKind::full_device && !have_full_device()) {
+      continue;  // macOS has no /dev/full
+    }
     const ProgramRun run = run_program(c.input, c.options);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.signal, 0);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,12 +50,28 @@ std::vector<std::string> wrapper_words() {
   return words;
 }
 
-// A regular file in memory holding text, read from its start.
-int file_holding(std::string_view text) {
+// A regular file with no name: in memory where the system has memfd_create (Linux, FreeBSD 13),
+// else made and unlinked at once in the temporary directory.
+int nameless_file() {
+#ifdef MFD_CLOEXEC
   const int fd = ::memfd_create("tavrimel-input", MFD_CLOEXEC);
-  if (fd < 0) {
-    throw std::runtime_error("memfd_create failed");
+#else
+  std::string path = "/tmp/tavrimel-input-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd >= 0) {
+    ::unlink(path.c_str());
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
+#endif
+  if (fd < 0) {
+    throw std::runtime_error("cannot make the input file");
+  }
+  return fd;
+}
+
+// A regular file holding text, read from its start.
+int file_holding(std::string_view text) {
+  const int fd = nameless_file();
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written <= 0) {
@@ -101,15 +118,23 @@ void set_up_output(OutputKind kind, int pipe_end) {
   }
 }
 
-std::array<int, 2> make_pipe() {
+}  // namespace
+
+std::array<int, 2> close_on_exec_pipe() {
   std::array<int, 2> fds{-1, -1};
-  if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+  if (::pipe(fds.data()) != 0) {
     throw std::runtime_error("pipe failed");
+  }
+  for (const int fd : fds) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
   return fds;
 }
 
-}  // namespace
+bool have_full_device() {
+  struct stat status {};
+  return ::stat("/dev/full", &status) == 0 && S_ISCHR(status.st_mode);
+}
 
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
   // The wrapper (valgrind, say) comes first; a cross-built program then runs through its
@@ -128,12 +153,12 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   const bool piped_input = options.input_kind == InputKind::pipe;
   const bool piped_output =
       options.output_kind == OutputKind::pipe || options.output_kind == OutputKind::reader_gone;
-  std::array<int, 2> in = piped_input ? make_pipe() : std::array<int, 2>{-1, -1};
+  std::array<int, 2> in = piped_input ? close_on_exec_pipe() : std::array<int, 2>{-1, -1};
   if (options.input_kind == InputKind::file) {
     in[0] = file_holding(input);
   }
-  std::array<int, 2> out = piped_output ? make_pipe() : std::array<int, 2>{-1, -1};
-  std::array<int, 2> err = make_pipe();
+  std::array<int, 2> out = piped_output ? close_on_exec_pipe() : std::array<int, 2>{-1, -1};
+  std::array<int, 2> err = close_on_exec_pipe();
   if (options.output_kind == OutputKind::reader_gone) {
     ::close(out[0]);
     out[0] = -1;

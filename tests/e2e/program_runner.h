@@ -1,6 +1,7 @@
 // Runs the built program as a child process with piped standard input, output and error.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,5 +38,12 @@ struct RunOptions {
 // The environment variable TAVRIMEL_TEST_WRAPPER, if set, is a command put in front of the
 // program, split at blanks (for instance "valgrind --error-exitcode=99 --leak-check=full").
 ProgramRun run_program(std::string_view input, const RunOptions& options = {});
+
+// A pipe whose ends close on exec, by POSIX pipe() and fcntl() (pipe2 is not everywhere); throws
+// std::runtime_error when the system has none to give.
+std::array<int, 2> close_on_exec_pipe();
+
+// Whether /dev/full (every write fails with ENOSPC) exists: Linux has it, macOS does not.
+bool have_full_device();
 
 }  // namespace e2e

@@ -2,13 +2,21 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
+
+// openpty: <pty.h> on Linux, <util.h> on macOS and the other BSDs, <libutil.h> on FreeBSD.
+#if __has_include(<pty.h>)
+#include <pty.h>
+#elif __has_include(<libutil.h>)
+#include <libutil.h>
+#else
+#include <util.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -20,6 +28,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "e2e/program_runner.h"
 
 namespace e2e {
 namespace {
@@ -227,10 +237,12 @@ PtySession::PtySession(const PtyOptions& options)
   }
   std::array<int, 2> events{-1, -1};
   Pipes pipes;
-  if (pipe2(events.data(), O_CLOEXEC) != 0 ||
-      (options.piped_input && pipe2(pipes.input.data(), O_CLOEXEC) != 0) ||
-      (options.output_to_pipe && pipe2(pipes.output.data(), O_CLOEXEC) != 0)) {
-    throw std::runtime_error("pipe failed");
+  events = close_on_exec_pipe();
+  if (options.piped_input) {
+    pipes.input = close_on_exec_pipe();
+  }
+  if (options.output_to_pipe) {
+    pipes.output = close_on_exec_pipe();
   }
   shell_ = fork();
   if (shell_ < 0) {
@@ -251,7 +263,7 @@ PtySession::PtySession(const PtyOptions& options)
   if (options.piped_input) {
     close(pipes.input[0]);
     // The program reads the input and then its end; a write on a pipe it has left is no error.
-    const sighandler_t previous = ::signal(SIGPIPE, SIG_IGN);
+    void (*const previous)(int) = ::signal(SIGPIPE, SIG_IGN);  // glibc alone names it sighandler_t
     std::string_view bytes = *options.piped_input;
     while (!bytes.empty()) {
       const ssize_t written = write(pipes.input[1], bytes.data(), bytes.size());
