@@ -43,7 +43,8 @@ ProgramRun run_program(std::string_view input, const RunOptions& options = {});
 // std::runtime_error when the system has none to give.
 std::array<int, 2> close_on_exec_pipe();
 
-// Whether /dev/full (every write fails with ENOSPC) exists: Linux has it, macOS does not.
+// Whether OutputKind::full_device can be given: /dev/full (every write fails with ENOSPC) exists
+// on Linux, not on macOS; Windows has a stand-in.
 bool have_full_device();
 
 }  // namespace e2e

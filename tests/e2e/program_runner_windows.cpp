@@ -163,6 +163,11 @@ void collect(HANDLE from, std::string& into, std::size_t limit, Handle& close_at
 
 }  // namespace
 
+// The null device opened for reading alone stands in for /dev/full (see run_program).
+bool have_full_device() {
+  return true;
+}
+
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
   if (options.non_blocking) {
     // Anonymous pipes have only the obsolete PIPE_NOWAIT mode, which no Windows parent sets.
