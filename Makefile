@@ -39,8 +39,9 @@ endif
 run: build
 	./$(BUILD_DIR)/app/tavrimel
 
-# The preset's own test selection: the fast suite (release, debug, asan, soft-extended, aarch64,
-# s390x), or the end-to-end tests under valgrind (valgrind).
+# The preset's own test selection: the fast suite (release, debug, asan, soft-extended, and the
+# cross builds aarch64, s390x, i386, armhf, ppc64el, riscv64), or the end-to-end tests under
+# valgrind (valgrind).
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 

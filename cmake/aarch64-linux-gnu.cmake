@@ -1,16 +1,6 @@
-# Cross build for 64-bit ARM Linux with Debian's g++-aarch64-linux-gnu. Programs run here under
-# qemu-user, which finds the target's C and C++ libraries below /usr/aarch64-linux-gnu.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for 64-bit ARM Linux (Debian arm64) with Debian's g++-aarch64-linux-gnu. long double
+# is IEEE quad: the software arithmetic.
+set(TAVRIMEL_CROSS_TRIPLET aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(TAVRIMEL_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVRIMEL_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+set(TAVRIMEL_CROSS_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,19 +1,11 @@
 # Cross build for big-endian IBM Z (s390x) Linux with Debian's g++-s390x-linux-gnu: the check
-# that the output does not hang on the byte order. Programs run here under qemu-user, which finds
-# the target's C and C++ libraries below /usr/s390x-linux-gnu.
-set(CMAKE_SYSTEM_NAME Linux)
+# that the output does not hang on the byte order. long double is IEEE quad: the software
+# arithmetic.
+set(TAVRIMEL_CROSS_TRIPLET s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
+set(TAVRIMEL_CROSS_QEMU qemu-s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
 
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-find_program(TAVRIMEL_QEMU_S390X qemu-s390x REQUIRED)
 find_program(TAVRIMEL_ENV env REQUIRED)
 find_program(TAVRIMEL_LOCALEDEF localedef REQUIRED)
 
@@ -32,4 +24,4 @@ if(NOT tavrimel_in_try_compile AND NOT EXISTS ${TAVRIMEL_S390X_LOCALES}/C.UTF-8/
   endif()
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVRIMEL_ENV} LOCPATH=${TAVRIMEL_S390X_LOCALES}
-    ${TAVRIMEL_QEMU_S390X} -L /usr/s390x-linux-gnu)
+    ${CMAKE_CROSSCOMPILING_EMULATOR})

@@ -5,6 +5,7 @@
 #include "dialogue/entry.h"
 #include "dialogue/result_lines.h"
 #include "series/bracket.h"
+#include "series/extended_precision.h"
 #include "series/series_table.h"
 
 namespace dialogue {
@@ -70,6 +71,7 @@ int run_dialogue() {
 }
 
 int run_dialogue(console::Streams streams) {
+  series::ensure_extended_precision();  // before the first answer, which is carried in Extended
   console::open_console(streams);
   for (const std::string_view line : banner) {
     console::write_line(line);

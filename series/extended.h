@@ -2,10 +2,11 @@
 // ties to even. Values that the tool stores are single precision; everything between two stores
 // is carried as an Extended, and rounded to float only where a value is stored.
 //
-// Where long double is the x87 extended format (x86-64 Linux) Extended is that hardware type.
-// Elsewhere (ARM64, where long double is IEEE quad or plain double), and whenever
-// TAVRIMEL_SOFT_EXTENDED is defined (the CMake option of that name), it is SoftExtended, which
-// gives the same bits in software.
+// Where long double is the x87 extended format (x86-64, i386) Extended is that hardware type, and
+// ensure_extended_precision (series/extended_precision.h) makes the unit round to 64 bits.
+// Elsewhere (long double as IEEE quad on arm64, s390x and riscv64, as IBM double-double on
+// ppc64el, as plain double on armhf), and whenever TAVRIMEL_SOFT_EXTENDED is defined (the CMake
+// option of that name), it is SoftExtended, which gives the same bits in software.
 #pragma once
 
 #include <cfloat>

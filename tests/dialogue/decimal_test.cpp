@@ -138,14 +138,15 @@ TEST(ReadDecimal, AgreesWithFromCharsAtTheEdgesOfTheShortWay) {
 // Random texts: 1 to 26 digits, a point anywhere or nowhere, runs of leading and trailing zeros.
 TEST(ReadDecimal, AgreesWithFromCharsOnRandomTexts) {
   std::uint64_t state = 20261222;
+  // Each draw is below 2^31, so it fits a 32-bit size_t.
   const auto next = [&state](std::uint64_t below) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return (state >> 33) % below;
+    return static_cast<std::size_t>((state >> 33) % below);
   };
   for (int i = 0; i < 300000; ++i) {
     std::string text(next(4) == 0 ? next(6) : 0, '0');
     const auto digits = 1 + next(26);
-    for (std::uint64_t d = 0; d < digits; ++d) {
+    for (std::size_t d = 0; d < digits; ++d) {
       text += static_cast<char>('0' + next(10));
     }
     text.append(next(3) == 0 ? next(8) : 0, '0');
