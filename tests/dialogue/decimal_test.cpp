@@ -172,9 +172,9 @@ TEST(ReadDecimal, AgreesWithFromCharsOnLongTexts) {
       text += static_cast<char>('0' + next(10));
     }
     if (next(3) == 0) {
-      text.insert(0, "0." + std::string(next(291), '0'));
+      text.insert(0, "0." + std::string(static_cast<std::size_t>(next(291)), '0'));
     } else {
-      text.insert(next(std::min<std::uint64_t>(digits, 300) + 1), 1, '.');
+      text.insert(static_cast<std::size_t>(next(std::min<std::uint64_t>(digits, 300) + 1)), 1, '.');
     }
     ASSERT_TRUE(same_as_from_chars(text));
   }

@@ -1,7 +1,13 @@
 #include "dialogue/dialogue.h"
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <string>
@@ -14,26 +20,62 @@
 namespace dialogue {
 namespace {
 
+// Descriptor pipes, reads and writes: POSIX calls, or the C runtime's on Windows (in binary mode,
+// as the console takes its descriptors).
+bool open_pipe(std::array<int, 2>& fds) {
+#if defined(_WIN32)
+  return _pipe(fds.data(), 1 << 16, _O_BINARY) == 0;
+#else
+  return ::pipe(fds.data()) == 0;
+#endif
+}
+
+bool write_whole(int fd, std::string_view bytes) {
+#if defined(_WIN32)
+  return _write(fd, bytes.data(), static_cast<unsigned>(bytes.size())) ==
+         static_cast<int>(bytes.size());
+#else
+  return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+#endif
+}
+
+// Bytes read into buffer; 0 at the end and on an error.
+std::size_t read_into(int fd, std::array<char, 4096>& buffer) {
+#if defined(_WIN32)
+  const int got = _read(fd, buffer.data(), static_cast<unsigned>(buffer.size()));
+#else
+  const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+#endif
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void close_descriptor(int fd) {
+#if defined(_WIN32)
+  _close(fd);
+#else
+  ::close(fd);
+#endif
+}
+
 // The transcript of a whole dialogue on pipes; the input fits the pipe's buffer.
 std::string transcript_of(std::string_view input) {
   std::array<int, 2> to_dialogue{};
   std::array<int, 2> from_dialogue{};
-  if (::pipe(to_dialogue.data()) != 0 || ::pipe(from_dialogue.data()) != 0) {
+  if (!open_pipe(to_dialogue) || !open_pipe(from_dialogue)) {
     ADD_FAILURE() << "pipe failed";
     return {};
   }
-  EXPECT_EQ(::write(to_dialogue[1], input.data(), input.size()),
-            static_cast<ssize_t>(input.size()));
-  ::close(to_dialogue[1]);
+  EXPECT_TRUE(write_whole(to_dialogue[1], input));
+  close_descriptor(to_dialogue[1]);
   EXPECT_EQ(run_dialogue({to_dialogue[0], from_dialogue[1]}), 0);
-  ::close(to_dialogue[0]);
-  ::close(from_dialogue[1]);
+  close_descriptor(to_dialogue[0]);
+  close_descriptor(from_dialogue[1]);
   std::string text;
   std::array<char, 4096> buffer{};
-  for (ssize_t got = 0; (got = ::read(from_dialogue[0], buffer.data(), buffer.size())) > 0;) {
-    text.append(buffer.data(), static_cast<std::size_t>(got));
+  for (std::size_t got = 0; (got = read_into(from_dialogue[0], buffer)) > 0;) {
+    text.append(buffer.data(), got);
   }
-  ::close(from_dialogue[0]);
+  close_descriptor(from_dialogue[0]);
   return text;
 }
 
