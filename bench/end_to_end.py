@@ -134,7 +134,7 @@ def bench_startup(args, work):
     expected = subprocess.run([args.program], stdin=open(newline, "rb"),
                               stdout=subprocess.PIPE, check=True).stdout
     references = [("as built by default", args.reference),
-                  ("linked like the tool", args.static_reference)]
+                  ("linked fully static", args.static_reference)]
     for _, reference in references:
         produced = subprocess.run([reference], stdin=open(newline, "rb"),
                                   stdout=subprocess.PIPE, check=True).stdout
