@@ -105,9 +105,11 @@ install: build
 uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
-# A Debian package in build/<preset>/, for example tavrimel_1.0.0_amd64.deb.
+# A Debian package in build/<preset>/ (or PACKAGE_DIR), for example tavrimel_1.0.0_amd64.deb;
+# the same commit gives the same bytes.
+PACKAGE_DIR ?=
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && cpack -G DEB $(if $(PACKAGE_DIR),-B "$(abspath $(PACKAGE_DIR))")
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.
