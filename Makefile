@@ -98,9 +98,10 @@ soak: build
 	scripts/soak.sh $(BUILD_DIR)/app/tavrimel
 
 # make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install; make uninstall
-# with the same PREFIX and DESTDIR removes those files again.
+# with the same PREFIX and DESTDIR removes those files again. New directories are 0755, as
+# install -d makes them, whatever the umask.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake

@@ -13,7 +13,8 @@ fail() { printf 'stage_and_check: %s\n' "$*" >&2; exit 1; }
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-DESTDIR="$stage" "$cmake" --install "$build_dir" --prefix "$prefix" >/dev/null
+# As `make install` does it: new directories 0755 whatever the caller's umask.
+(umask 022 && DESTDIR="$stage" "$cmake" --install "$build_dir" --prefix "$prefix" >/dev/null)
 "$here/check_installed.sh" "$stage" "$prefix"
 
 # Neighbours the uninstall must leave: another program, another package's documents, a file a
