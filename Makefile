@@ -107,10 +107,10 @@ uninstall: build
 	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
 # A Debian package in build/<preset>/ (or PACKAGE_DIR), for example tavrimel_1.0.0_amd64.deb;
-# the same commit gives the same bytes.
+# the same commit gives the same bytes (the umask would reach the modes of the .deb's members).
 PACKAGE_DIR ?=
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB $(if $(PACKAGE_DIR),-B "$(abspath $(PACKAGE_DIR))")
+	umask 022 && cd $(BUILD_DIR) && cpack -G DEB $(if $(PACKAGE_DIR),-B "$(abspath $(PACKAGE_DIR))")
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.
