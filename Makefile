@@ -77,11 +77,11 @@ sweep:
 # line, callgrind instructions per entry).
 bench: build
 	cmake --build --preset $(PRESET) -j $(JOBS) --target micro_benchmarks startup_reference \
-	  startup_reference_static
+	  startup_reference_like_tool
 	$(BUILD_DIR)/bench/micro_benchmarks $(MICRO_BENCH_ARGS)
 	python3 bench/end_to_end.py --program $(BUILD_DIR)/app/tavrimel \
 	  --reference $(BUILD_DIR)/bench/startup_reference \
-	  --static-reference $(BUILD_DIR)/bench/startup_reference_static $(BENCH_ARGS)
+	  --like-tool-reference $(BUILD_DIR)/bench/startup_reference_like_tool $(BENCH_ARGS)
 
 # Each libFuzzer target for FUZZ_SECONDS, built by the fuzz preset (clang).
 fuzz:
