@@ -5,6 +5,7 @@
 #   make check                               test, then the same tests on the software arithmetic
 #   make sweep | bench | fuzz | soak | static-analysis
 #                                            the long checks, each building what it needs
+#   make install | uninstall | package       [PREFIX=/usr/local] [DESTDIR=], or a .deb
 PRESET ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -18,9 +19,15 @@ FUZZ_SECONDS ?= 60
 MICRO_BENCH_ARGS ?=
 BENCH_ARGS ?=
 BUILD_DIR = build/$(PRESET)
+# Every date written into what is built (the manual's, the package's file times) is the last
+# commit's, so that the same commit gives the same bytes; outside git, the latest CHANGELOG
+# entry's.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
+                       date -d "$$(sed -n 's/^ -- .*>  //p' CHANGELOG | head -n 1)" +%s)
+export SOURCE_DATE_EPOCH
 
-.PHONY: all configure build run test check sweep bench fuzz static-analysis soak install package \
-        format format-check clean
+.PHONY: all configure build run test check sweep bench fuzz static-analysis soak install \
+        uninstall package format format-check clean
 
 all: build
 
@@ -36,13 +43,22 @@ ifeq ($(PRESET),release)
 	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
 endif
 
-run: build
-	./$(BUILD_DIR)/app/tavrimel
+# The tool on the terminal, the build before it silent unless it fails (then its whole output)
+# or has work to do (then the lines of what it builds).
+run:
+	@cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+	@log=$(BUILD_DIR)/run-build.log; \
+	  cmake --build --preset $(PRESET) -j $(JOBS) --target tavrimel >"$$log" 2>&1 || \
+	    { cat "$$log" >&2; exit 1; }; \
+	  grep -E '^\[ *[0-9]+%\] (Building|Linking)' "$$log" || true
+	@./$(BUILD_DIR)/app/tavrimel
 
 # The preset's own test selection: the fast suite (release, debug, asan, soft-extended, and the
 # cross builds aarch64, s390x, i386, armhf, ppc64el, riscv64), or the end-to-end tests under
 # valgrind (valgrind).
 test: build
+	@if [ -f $(BUILD_DIR)/tests-off.txt ]; then \
+	  echo "make test: $$(cat $(BUILD_DIR)/tests-off.txt)" >&2; exit 1; fi
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # What a change must pass before it lands: the fast suite on the chosen build and on the software
@@ -62,11 +78,11 @@ sweep:
 # line, callgrind instructions per entry).
 bench: build
 	cmake --build --preset $(PRESET) -j $(JOBS) --target micro_benchmarks startup_reference \
-	  startup_reference_static
+	  startup_reference_like_tool
 	$(BUILD_DIR)/bench/micro_benchmarks $(MICRO_BENCH_ARGS)
 	python3 bench/end_to_end.py --program $(BUILD_DIR)/app/tavrimel \
 	  --reference $(BUILD_DIR)/bench/startup_reference \
-	  --static-reference $(BUILD_DIR)/bench/startup_reference_static $(BENCH_ARGS)
+	  --like-tool-reference $(BUILD_DIR)/bench/startup_reference_like_tool $(BENCH_ARGS)
 
 # Each libFuzzer target for FUZZ_SECONDS, built by the fuzz preset (clang).
 fuzz:
@@ -82,15 +98,23 @@ static-analysis:
 soak: build
 	scripts/soak.sh $(BUILD_DIR)/app/tavrimel
 
-# make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install.
+# make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install; make uninstall
+# with the same PREFIX and DESTDIR removes those files again. New directories are 0755, as
+# install -d makes them, whatever the umask.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# A Debian package in build/<preset>/, for example tavrimel_1.0.0_amd64.deb; for the windows
-# preset a zip, tavrimel-1.0.0-windows-x86_64.zip.
+uninstall: build
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+# A Debian package in build/<preset>/ (or PACKAGE_DIR), for example tavrimel_1.0.0_amd64.deb; for
+# the windows preset a zip, tavrimel-1.0.0-windows-x86_64.zip. The same commit gives the same
+# bytes (the umask would reach the modes of the .deb's members).
 PACKAGE_GENERATOR ?= $(if $(filter windows,$(PRESET)),ZIP,DEB)
+PACKAGE_DIR ?=
 package: build
-	cd $(BUILD_DIR) && cpack -G $(PACKAGE_GENERATOR)
+	umask 022 && cd $(BUILD_DIR) && cpack -G $(PACKAGE_GENERATOR) \
+	  $(if $(PACKAGE_DIR),-B "$(abspath $(PACKAGE_DIR))")
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.

@@ -134,7 +134,7 @@ def bench_startup(args, work):
     expected = subprocess.run([args.program], stdin=open(newline, "rb"),
                               stdout=subprocess.PIPE, check=True).stdout
     references = [("as built by default", args.reference),
-                  ("linked like the tool", args.static_reference)]
+                  ("linked like the tool", args.like_tool_reference)]
     for _, reference in references:
         produced = subprocess.run([reference], stdin=open(newline, "rb"),
                                   stdout=subprocess.PIPE, check=True).stdout
@@ -214,8 +214,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", default="build/tavrimel")
     parser.add_argument("--reference", default="build/release/bench/startup_reference")
-    parser.add_argument("--static-reference",
-                        default="build/release/bench/startup_reference_static")
+    parser.add_argument("--like-tool-reference",
+                        default="build/release/bench/startup_reference_like_tool")
     parser.add_argument("--entries", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--startup-runs", type=int, default=300)
@@ -228,7 +228,7 @@ def main():
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     args.reference = os.path.abspath(args.reference)
-    args.static_reference = os.path.abspath(args.static_reference)
+    args.like_tool_reference = os.path.abspath(args.like_tool_reference)
     wanted = set(args.only or ["batch", "startup", "longline", "callgrind"])
     with tempfile.TemporaryDirectory(prefix="tavrimel-bench-") as work:
         if "batch" in wanted:

@@ -1,4 +1,6 @@
-# `cpack -G DEB` (or `make package`) builds a Debian package from the install rules.
+# `cpack -G DEB` (or `make package`) builds a Debian package from the install rules. The settings
+# that would be wrong for another generator (the /usr prefix, Debian's way of stripping) are
+# made in cmake/cpack_generator.cmake, which CPack reads for the DEB generator's run alone.
 set(TAVRIMEL_MAINTAINER "Tavrimel maintainers <maintainers@users.noreply.c-seed-4cc402ab.example>"
   CACHE STRING "Maintainer named in the Debian package")
 
@@ -18,9 +20,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVRIMEL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tavrimel_<version>_<arch>.deb
-# The libc and libstdc++ versions the program needs, as dpkg-shlibdeps reads them from the binary.
+# The libc version the program needs, as dpkg-shlibdeps reads it from the binary.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# control and md5sums 0644 whatever the umask.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Read by cmake/cpack_generator.cmake and cmake/debian_staging.cmake at packaging time.
+set(CPACK_TAVRIMEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_TAVRIMEL_STRIP ${CMAKE_STRIP})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)
 
 include(CPack)

@@ -1,6 +1,6 @@
 # What a Windows build installs and packs (`cpack -G ZIP`, or `make PRESET=windows package`): the
-# program, the README and the manual page as plain text, side by side in one folder, for a
-# system without man.
+# program, the README, the licence and the manual page as plain text, side by side in one folder,
+# for a system without man.
 find_program(TAVRIMEL_MANDOC mandoc)
 find_program(TAVRIMEL_GROFF groff)
 find_program(TAVRIMEL_COL col REQUIRED)
@@ -17,14 +17,15 @@ list(JOIN tavrimel_render_manual " " tavrimel_render_manual)
 set(TAVRIMEL_MANUAL_TEXT ${PROJECT_BINARY_DIR}/tavrimel.txt)
 add_custom_command(OUTPUT ${TAVRIMEL_MANUAL_TEXT}
   COMMAND sh -c "${tavrimel_render_manual} \"$0\" | ${TAVRIMEL_COL} -bx > \"$1\""
-          ${PROJECT_SOURCE_DIR}/tavrimel.1 ${TAVRIMEL_MANUAL_TEXT}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tavrimel.1
+          ${TAVRIMEL_MANUAL} ${TAVRIMEL_MANUAL_TEXT}
+  DEPENDS ${TAVRIMEL_MANUAL}
   COMMENT "Rendering the manual page as plain text"
   VERBATIM)
 add_custom_target(manual_text ALL DEPENDS ${TAVRIMEL_MANUAL_TEXT})
 
 install(TARGETS tavrimel RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${TAVRIMEL_MANUAL_TEXT} DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${TAVRIMEL_MANUAL_TEXT}
+        DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tavrimel)

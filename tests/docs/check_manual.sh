@@ -3,13 +3,13 @@
 # it renders through man, and the sessions under EXAMPLES are what the program really writes: the
 # piped session "$ printf '...' | tavrimel", and the batch "$ cat values.txt", the file's lines,
 # then "$ tavrimel < values.txt | tr -d '\r'" and what that prints.
-# Usage: check_manual.sh MANUAL PROGRAM [VERSION]; with VERSION, the page must name it in its
-# title line. Exits 77 (skipped) when mandoc or groff is missing.
+# Usage: check_manual.sh MANUAL PROGRAM, MANUAL being the configured page of a build tree
+# (build/release/tavrimel.1), whose title line CMake filled in with the project's version and a
+# date. Exits 77 (skipped) when mandoc or groff is missing.
 set -euo pipefail
 
 manual=${1:?usage: check_manual.sh MANUAL PROGRAM}
 program=${2:?usage: check_manual.sh MANUAL PROGRAM}
-version=${3:-}
 fail() { printf 'check_manual: %s\n' "$*" >&2; exit 1; }
 for tool in mandoc groff; do
   command -v "$tool" >/dev/null || { echo "check_manual: $tool is not installed" >&2; exit 77; }
@@ -32,10 +32,9 @@ if command -v man >/dev/null; then
   done
 fi
 
-if [ -n "$version" ]; then
-  grep -q "^\.TH TAVRIMEL 1 .* \"tavrimel $version\"" "$manual" ||
-    fail "the title line does not name version $version: $(grep '^\.TH' "$manual")"
-fi
+grep -Eq '^\.TH TAVRIMEL 1 [0-9]{4}-[0-9]{2}-[0-9]{2} "tavrimel [0-9]+\.[0-9]+\.[0-9]+" ' "$manual" ||
+  fail "the title line lacks a date or version (the source page, not the configured one?): $(
+    grep '^\.TH' "$manual")"
 
 # The session is the display block that starts with "$ printf '...' | tavrimel".
 unescape() { sed -e 's/\\-/-/g' -e 's/\\(aq/'"'"'/g' -e 's/\\ / /g' -e 's/\\e/\\/g'; }

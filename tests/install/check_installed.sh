@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks an installed tree: exactly the program, its manual page and the README under
-# ROOT/PREFIX, and the installed program answering a scripted session byte for byte.
+# Checks an installed tree: exactly the program, its compressed manual page (which man finds
+# and renders), the README, the changelog and the Debian copyright file under ROOT/PREFIX, with
+# the modes a package wants, and the installed program answering a scripted session byte for
+# byte.
 # Usage: check_installed.sh ROOT PREFIX   (for example a DESTDIR and /usr/local)
 set -euo pipefail
 
@@ -14,13 +16,45 @@ trap 'rm -rf "$work"' EXIT
 expected_files=$(printf '%s\n' \
   "$prefix/bin/tavrimel" \
   "$prefix/share/doc/tavrimel/README.md" \
-  "$prefix/share/man/man1/tavrimel.1" | sort)
+  "$prefix/share/doc/tavrimel/changelog.gz" \
+  "$prefix/share/doc/tavrimel/copyright" \
+  "$prefix/share/man/man1/tavrimel.1.gz" | sort)
 installed_files=$(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | sort)
 if [ "$installed_files" != "$expected_files" ]; then
-  fail "installed files differ from the expected three:
+  fail "installed files differ from the expected five:
 $(diff <(printf '%s\n' "$expected_files") <(printf '%s\n' "$installed_files") || true)"
 fi
-[ -x "$base/bin/tavrimel" ] || fail "$base/bin/tavrimel is not executable"
+while IFS= read -r file; do
+  want=644
+  [ "$file" != "$prefix/bin/tavrimel" ] || want=755
+  mode=$(stat -c %a "$root$file")
+  [ "$mode" = "$want" ] || fail "$file has mode $mode, expected $want"
+done <<<"$expected_files"
+for directory in bin share/doc/tavrimel share/man/man1; do
+  mode=$(stat -c %a "$base/$directory")
+  [ "$mode" = 755 ] || fail "$prefix/$directory has mode $mode, expected 755"
+done
+
+# gzip -n: no file name (flag byte 0) and no time stamp (bytes 4 to 7) in the header, so that
+# the bytes do not depend on the day of the build.
+for file in share/man/man1/tavrimel.1.gz share/doc/tavrimel/changelog.gz; do
+  header=$(od -An -tx1 -N8 "$base/$file" | tr -d ' \n')
+  [ "$header" = 1f8b080000000000 ] || fail "$file is not gzip -n output: header $header"
+  gzip -t "$base/$file" || fail "$file is not a sound gzip file"
+done
+head -n 1 "$base/share/doc/tavrimel/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in Debian's machine-readable format"
+grep -qx 'License: Expat' "$base/share/doc/tavrimel/copyright" ||
+  fail "copyright names no Expat licence"
+
+# man finds the page below the prefix by name, as after an install into /usr or /usr/local.
+if command -v man >/dev/null; then
+  MANPATH="$base/share/man" MANWIDTH=80 MANPAGER=cat man tavrimel >"$work/page" 2>"$work/man-errors" ||
+    fail "man tavrimel failed: $(cat "$work/man-errors")"
+  grep -q '^NAME$' "$work/page" || fail "man tavrimel shows no NAME section"
+  grep -q '^ *tavrimel - ' "$work/page" || fail "man tavrimel does not name the program"
+fi
 
 # Lower-case suffix, both rejections, an exact match, and a last line without a line end,
 # whose end of input then closes the dialogue like an empty entry.
@@ -53,4 +87,5 @@ if ! cmp -s "$work/expected" "$work/actual"; then
   fail "transcript differs (CR shown as ^M):
 $(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
 fi
-printf 'check_installed: %s holds the three files and the program answers as expected\n' "$base"
+printf 'check_installed: %s holds the five files, man shows the page, the program answers\n' \
+  "$base"
