@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/line_assembler.h"
+#include "console/line_buffer.h"
 #include "console/platform.h"
 #include "console/system_io.h"
 #include "console/terminal.h"
@@ -47,7 +48,7 @@ struct Session {
   std::size_t input_end = 0;
   bool input_ended = false;
   LineAssembler assembler;
-  std::string terminal_line;
+  LineBuffer terminal_line;  // the last line typed at an editing terminal
 };
 
 // The buffers stay out of the session and have no initialiser: static, they start zeroed, and
@@ -58,9 +59,9 @@ struct Buffers {
   std::array<char, input_chunk_size> input;
 };
 
-// One console open at a time. The session is initialised at compile time, so that no code runs
-// for it before main and it lies with the other initialised data, not on a page of its own past
-// the buffers.
+// One console open at a time. The session is initialised at compile time (constinit, so no
+// member may need code to start): nothing runs for it before main, and it lies with the other
+// initialised data instead of on a page of its own past the buffers.
 Buffers buffers;
 constinit Session session;
 
@@ -255,8 +256,9 @@ std::span<char> read_line(std::string_view prompt) {
   }
   switch (session.reading) {
     case Reading::edited:
-      session.terminal_line = read_typed_line(prompt);
-      return session.terminal_line;
+      session.terminal_line.clear();
+      session.terminal_line.append(read_typed_line(prompt));
+      return session.terminal_line.bytes();
     case Reading::terminal_lines:
       return read_terminal_lines(prompt);
     case Reading::piped:
