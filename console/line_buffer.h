@@ -11,7 +11,7 @@ namespace console {
 
 class LineBuffer {
  public:
-  LineBuffer() = default;
+  constexpr LineBuffer() = default;
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
   // Moving hands the bytes over; the source is left empty.
