@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -30,6 +31,23 @@ class LineAssembler {
 
   // Forgets the line and starts the next one.
   void start_next_line();
+
+  // Where a plain line lies in the input given to take_plain_line.
+  struct PlainLine {
+    std::size_t begin = 0;  // the line's first byte: 1 after a skipped LF, else 0
+    std::size_t size = 0;   // without its end
+    std::size_t taken = 0;  // bytes taken, the line's CR or LF included
+  };
+
+  // The fast form of start_next_line(), take(input), reading line(), start_next_line(), for the
+  // usual piped line: one that ends in input by CR or LF and has only stored bytes before that
+  // end (no Tab, no dropped byte), so that take() would store it byte for byte. Then it returns
+  // where the line lies in input and leaves the assembler as those four calls would (the LF
+  // after a CR still to be skipped, no line stored); the line is never copied. For any other
+  // input, a line that is not whole in input among them, it returns nothing and leaves the
+  // assembler as it was, for the general way. Equal to the reference by the unit tests on
+  // generated lines and chunkings, and by the entry fuzzer.
+  std::optional<PlainLine> take_plain_line(std::string_view input);
 
  private:
   LineBuffer line_;
