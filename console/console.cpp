@@ -154,6 +154,19 @@ std::size_t rounded_to_blocks(std::size_t size) {
   return (size + copy_block - 1) / copy_block * copy_block;
 }
 
+// Room for the line end: two bytes, whichever it is.
+constexpr std::size_t line_end_room = 2;
+
+// Writes the line end (CR LF, or LF) at out, which has line_end_room bytes, without a loop: its
+// first byte, then its last; of LF alone the second copy lies past what the caller commits.
+// Returns its size.
+std::size_t put_line_end(char* out) {
+  const std::string_view end = state.session.line_end;
+  out[0] = end.front();
+  out[1] = end.back();
+  return end.size();
+}
+
 // The usual piped line, whole in the input buffer and plain (LineAssembler::take_plain_line):
 // echoed with its line end straight from the input buffer, and returned where it lies there,
 // never copied into the assembler. The same bytes go out as read_piped_line(true) followed by
@@ -168,24 +181,20 @@ std::optional<std::span<char>> read_plain_piped_line() {
   }
   state.session.input_begin = at + plain->taken;
   char* const line = state.input.data() + at + plain->begin;
-  const std::string_view end = state.session.line_end;
   const std::size_t size = plain->size;
   if (size > longest_block_copy) {
     write_text(std::string_view(line, size));
-    write_text(end);
+    write_text(state.session.line_end);
     return std::span<char>(line, size);
   }
   const std::size_t blocks = rounded_to_blocks(size);
-  char* const out = reserve(blocks + end.size()).data();
+  char* const out = reserve(blocks + line_end_room).data();
   if (static_cast<std::size_t>(line - state.input.data()) + blocks <= state.input.size()) {
     copy_in_blocks(out, line, size);
   } else {
     std::memcpy(out, line, size);  // the line lies at the very end of the input buffer
   }
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    out[size + i] = end[i];
-  }
-  commit(size + end.size());
+  commit(size + put_line_end(out + size));
   return std::span<char>(line, size);
 }
 
@@ -282,18 +291,14 @@ void write_text(std::string_view text) {
 }
 
 void write_line(std::string_view text) {
-  const std::string_view end = state.session.line_end;
-  if (text.size() > output_capacity - end.size()) {
+  if (text.size() > output_capacity - line_end_room) {
     write_text(text);
-    write_text(end);
+    write_text(state.session.line_end);
     return;
   }
-  char* const out = reserve(text.size() + end.size()).data();
+  char* const out = reserve(text.size() + line_end_room).data();
   std::memcpy(out, text.data(), text.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    out[text.size() + i] = end[i];
-  }
-  commit(text.size() + end.size());
+  commit(text.size() + put_line_end(out + text.size()));
 }
 
 std::span<char> reserve(std::size_t size) {

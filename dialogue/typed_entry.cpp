@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "dialogue/dialogue.h"
@@ -42,11 +41,12 @@ constexpr std::array<double, 23> exact_powers_of_ten = {
 //   fits 64 bits; leading zeros change it not) over the exact power of ten of the digits after
 //   the point (at most 18, so the table holds it), one correctly rounded division, then the
 //   same product and bounds as parse_entry's.
-// Returns nothing where read_decimal would read the long way (a whole number above 2^53), or
-// where the value text has more than 19 bytes or the line more than longest_short_line.
-std::optional<TypedEntry> read_short_entry(std::string_view typed) {
+// Returns false, entry untouched, where read_decimal would read the long way (a whole number
+// above 2^53), or where the value text has more than 19 bytes or the line more than
+// longest_short_line.
+bool read_short_entry(std::string_view typed, TypedEntry& entry) {
   if (typed.size() > longest_short_line) {
-    return std::nullopt;
+    return false;
   }
   std::size_t begin = 0;
   std::size_t end = typed.size();
@@ -57,7 +57,8 @@ std::optional<TypedEntry> read_short_entry(std::string_view typed) {
     --end;
   }
   if (begin == end) {
-    return TypedEntry{true, {}};
+    entry = {true, {}};
+    return true;
   }
   float multiplier = 1;
   constexpr unsigned lower_case_bit = 0x20;
@@ -70,9 +71,8 @@ std::optional<TypedEntry> read_short_entry(std::string_view typed) {
     --end;
   }
   if (end - begin > longest_short_value) {
-    return std::nullopt;
+    return false;
   }
-  constexpr TypedEntry not_understood{false, {ParseKind::not_understood, 0}};
   constexpr std::size_t no_point = std::string_view::npos;
   std::uint64_t number = 0;
   std::size_t point = no_point;
@@ -84,28 +84,31 @@ std::optional<TypedEntry> read_short_entry(std::string_view typed) {
     } else if (c == '.' && point == no_point) {
       point = i;
     } else {
-      return not_understood;
+      entry = {false, {ParseKind::not_understood, 0}};
+      return true;
     }
   }
   const std::size_t after_point = point == no_point ? 0 : end - point - 1;
   if (number > largest_exact_whole) {
-    return std::nullopt;
+    return false;
   }
   // "", "." and ".K" hold no digit and read as 0: so does the quotient, 0 over a power of ten.
-  const double value = static_cast<double>(number) / exact_powers_of_ten.at(after_point);
+  const double value = static_cast<double>(number) / exact_powers_of_ten[after_point];
   const float desired_value = store(widen(value) * widen(multiplier));
   if (desired_value >= lowest_value && desired_value <= highest_value) {
-    return TypedEntry{false, {ParseKind::accepted, desired_value}};
+    entry = {false, {ParseKind::accepted, desired_value}};
+  } else {
+    entry = {false, {ParseKind::out_of_range, 0}};
   }
-  return TypedEntry{false, {ParseKind::out_of_range, 0}};
+  return true;
 }
 
 }  // namespace
 
 TypedEntry read_typed_entry(std::span<char> typed_line) {
-  if (const std::optional<TypedEntry> short_entry =
-          read_short_entry(std::string_view(typed_line.data(), typed_line.size()))) {
-    return *short_entry;
+  TypedEntry short_entry;
+  if (read_short_entry(std::string_view(typed_line.data(), typed_line.size()), short_entry)) {
+    return short_entry;
   }
   const std::string_view entry = normalise_entry(typed_line);
   if (entry.empty()) {
