@@ -223,7 +223,7 @@ std::vector<ReadLine> read_all(std::string_view input, const std::vector<std::si
 
 // Plain and tricky lines: digits, points, suffixes, blanks, Tabs, control bytes, DEL, high
 // bytes, each line end, runs longer than a word, now and then a line longer than a chunk.
-std::string generated_input(std::mt19937_64& random) {
+std::string generated_input(std::mt19937& random) {
   static const std::vector<std::string> pieces = {"0",        "1",
                                                   "4",        "7",
                                                   "9",        ".",
@@ -251,7 +251,7 @@ std::string generated_input(std::mt19937_64& random) {
 }
 
 TEST(LineAssemblerPlainLine, ReadsTheSameLinesAsTheGeneralWayOnGeneratedInput) {
-  std::mt19937_64 random(20261222);
+  std::mt19937 random(20261222);
   std::size_t plain_lines = 0;
   std::size_t lines = 0;
   for (int round = 0; round < 1500; ++round) {

@@ -109,7 +109,7 @@ TEST(PipedLines, ShortLinesAtEveryOffsetOfTheReadsEnd) {
 }
 
 TEST(PipedLines, GeneratedLinesAcrossManyReads) {
-  std::mt19937_64 random(20261222);
+  std::mt19937 random(20261222);
   const std::vector<std::string> pieces = {
       "4.7k", "  100M ", "0.1",  "\t", "\x01", "\x7f", "\x80\xff", "1234567890123456789",
       "\r",   "\n",      "\r\n", "\n", "\n",   "\n",   "9.1\n",    std::string(100, '5')};

@@ -61,7 +61,7 @@ TEST(ReadTypedEntry, AnswersAsTheReferenceOnEdgesOfEachPass) {
 // Plain and tricky lines: digits, points, suffixes in both cases, blanks, Tabs, control bytes,
 // letters, high bytes; short and up to about 90 bytes, across the line length where the one
 // pass hands over to the reference.
-std::string generated_line(std::mt19937_64& random) {
+std::string generated_line(std::mt19937& random) {
   static const std::vector<std::string> pieces = {
       "0",         "1",    "2",    "4",    "5",    "7", "9", "0",   "00000",
       "123456789", ".",    "k",    "K",    "m",    "M", " ", "   ", "\t",
@@ -75,7 +75,7 @@ std::string generated_line(std::mt19937_64& random) {
 }
 
 TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedLines) {
-  std::mt19937_64 random(20261222);
+  std::mt19937 random(20261222);
   std::size_t accepted = 0;
   constexpr int rounds = 200000;
   for (int round = 0; round < rounds; ++round) {
@@ -90,7 +90,7 @@ TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedLines) {
 // Numbers of any shape that the one pass reads itself: every count of digits before and after
 // the point, with and without a suffix.
 TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedNumbers) {
-  std::mt19937_64 random(4700);
+  std::mt19937 random(4700);
   for (int round = 0; round < 100000; ++round) {
     std::string typed;
     const std::size_t before = random() % 12;
