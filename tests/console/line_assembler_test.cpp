@@ -251,6 +251,7 @@ std::string generated_input(std::mt19937& random) {
 }
 
 TEST(LineAssemblerPlainLine, ReadsTheSameLinesAsTheGeneralWayOnGeneratedInput) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same input every run
   std::mt19937 random(20261222);
   std::size_t plain_lines = 0;
   std::size_t lines = 0;

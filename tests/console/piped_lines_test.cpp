@@ -109,6 +109,7 @@ TEST(PipedLines, ShortLinesAtEveryOffsetOfTheReadsEnd) {
 }
 
 TEST(PipedLines, GeneratedLinesAcrossManyReads) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same input every run
   std::mt19937 random(20261222);
   const std::vector<std::string> pieces = {
       "4.7k", "  100M ", "0.1",  "\t", "\x01", "\x7f", "\x80\xff", "1234567890123456789",

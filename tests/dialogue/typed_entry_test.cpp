@@ -16,8 +16,9 @@ namespace dialogue {
 namespace {
 
 // The reference: normalise_entry, then parse_entry for an entry that is not empty.
-TypedEntry reference_typed_entry(std::string typed) {
-  const std::string_view entry = normalise_entry(typed);
+TypedEntry reference_typed_entry(const std::string& typed) {
+  std::string bytes = typed;
+  const std::string_view entry = normalise_entry(bytes);
   if (entry.empty()) {
     return {true, {}};
   }
@@ -61,6 +62,7 @@ TEST(ReadTypedEntry, AnswersAsTheReferenceOnEdgesOfEachPass) {
 // Plain and tricky lines: digits, points, suffixes in both cases, blanks, Tabs, control bytes,
 // letters, high bytes; short and up to about 90 bytes, across the line length where the one
 // pass hands over to the reference.
+// cppcheck-suppress constParameter ; drawing a number changes the engine
 std::string generated_line(std::mt19937& random) {
   static const std::vector<std::string> pieces = {
       "0",         "1",    "2",    "4",    "5",    "7", "9", "0",   "00000",
@@ -75,6 +77,7 @@ std::string generated_line(std::mt19937& random) {
 }
 
 TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedLines) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same input every run
   std::mt19937 random(20261222);
   std::size_t accepted = 0;
   constexpr int rounds = 200000;
@@ -90,6 +93,7 @@ TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedLines) {
 // Numbers of any shape that the one pass reads itself: every count of digits before and after
 // the point, with and without a suffix.
 TEST(ReadTypedEntry, AnswersAsTheReferenceOnGeneratedNumbers) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same input every run
   std::mt19937 random(4700);
   for (int round = 0; round < 100000; ++round) {
     std::string typed;
