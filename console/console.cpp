@@ -4,6 +4,8 @@
 #include <array>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/line_assembler.h"
@@ -22,7 +24,7 @@ constexpr std::string_view carriage_return_line_feed = "\r\n";
 constexpr std::string_view line_feed = "\n";
 // Large enough that a batch moves in few system calls (a pipe holds 64 KiB), small enough to
 // stay in cache.
-constexpr std::size_t output_capacity = 1 << 16;
+constexpr std::size_t output_capacity = output_buffer_size;
 constexpr std::size_t input_chunk_size = 1 << 16;
 
 // How typed lines come in.
@@ -53,7 +55,8 @@ struct Session {
 
 // The buffers stay out of the session and have no initialiser: static, they start zeroed, and
 // clearing 128 KiB again would touch every page of them before the first prompt. Their old bytes
-// are never read before they are written again.
+// never reach the output: the block copies of short lines may read a few past a line's end, but
+// only bytes before the committed size are written out.
 struct Buffers {
   std::array<char, output_capacity> output;
   std::array<char, input_chunk_size> input;
@@ -139,6 +142,67 @@ std::span<char> read_piped_line(bool echo) {
     }
   }
   return session.assembler.line_bytes();
+}
+
+// Copies size bytes, as memcpy, of which the caller guarantees that the blocks of 16 that hold
+// them, counted from both starts, lie in the source's and the destination's buffers: the bytes
+// past size are read from the input buffer (initialised: it is static) and written to the
+// output buffer past what is committed, so they never go out. A short echo needs no call.
+constexpr std::size_t copy_block = 16;
+constexpr std::size_t longest_block_copy = 4 * copy_block;
+
+void copy_in_blocks(char* to, const char* from, std::size_t size) {
+  for (std::size_t done = 0; done < size; done += copy_block) {
+    std::memcpy(to + done, from + done, copy_block);
+  }
+}
+
+std::size_t rounded_to_blocks(std::size_t size) {
+  return (size + copy_block - 1) / copy_block * copy_block;
+}
+
+// Room for the line end: two bytes, whichever it is.
+constexpr std::size_t line_end_room = 2;
+
+// Writes the line end (CR LF, or LF) at out, which has line_end_room bytes, without a loop: its
+// first byte, then its last; of LF alone the second copy lies past what the caller commits.
+// Returns its size.
+std::size_t put_line_end(char* out) {
+  const std::string_view end = session.line_end;
+  out[0] = end.front();
+  out[1] = end.back();
+  return end.size();
+}
+
+// The usual piped line, whole in the input buffer and plain (LineAssembler::take_plain_line):
+// echoed with its line end straight from the input buffer, and returned where it lies there,
+// never copied into the assembler. The same bytes go out as read_piped_line(true) followed by
+// the line end would write, and the same line comes back; for any other line it returns
+// nothing, having changed nothing, and the general way goes on. The prompt is out already.
+std::optional<std::span<char>> read_plain_piped_line() {
+  const std::size_t at = session.input_begin;
+  const std::optional<LineAssembler::PlainLine> plain = session.assembler.take_plain_line(
+      std::string_view(buffers.input.data() + at, session.input_end - at));
+  if (!plain) {
+    return std::nullopt;
+  }
+  session.input_begin = at + plain->taken;
+  char* const line = buffers.input.data() + at + plain->begin;
+  const std::size_t size = plain->size;
+  if (size > longest_block_copy) {
+    write_text(std::string_view(line, size));
+    write_text(session.line_end);
+    return std::span<char>(line, size);
+  }
+  const std::size_t blocks = rounded_to_blocks(size);
+  char* const out = reserve(blocks + line_end_room).data();
+  if (static_cast<std::size_t>(line - buffers.input.data()) + blocks <= buffers.input.size()) {
+    copy_in_blocks(out, line, size);
+  } else {
+    std::memcpy(out, line, size);  // the line lies at the very end of the input buffer
+  }
+  commit(size + put_line_end(out + size));
+  return std::span<char>(line, size);
 }
 
 // ---- terminal ----
@@ -234,8 +298,29 @@ void write_text(std::string_view text) {
 }
 
 void write_line(std::string_view text) {
-  write_text(text);
-  write_text(session.line_end);
+  if (text.size() > output_capacity - line_end_room) {
+    write_text(text);
+    write_text(session.line_end);
+    return;
+  }
+  char* const out = reserve(text.size() + line_end_room).data();
+  std::memcpy(out, text.data(), text.size());
+  commit(text.size() + put_line_end(out + text.size()));
+}
+
+std::span<char> reserve(std::size_t size) {
+  if (size > output_capacity - session.output_size) {
+    flush_output();
+  }
+  return std::span<char>(buffers.output).subspan(session.output_size);
+}
+
+void commit(std::size_t count) {
+  session.output_size += count;
+}
+
+std::string_view line_end() {
+  return session.line_end;
 }
 
 std::span<char> read_line(std::string_view prompt) {
@@ -265,6 +350,12 @@ std::span<char> read_line(std::string_view prompt) {
       break;
   }
   write_text(prompt);
+  if (session.input_begin == session.input_end) {
+    fill_input();  // after the prompt, which goes out before the wait
+  }
+  if (const std::optional<std::span<char>> line = read_plain_piped_line()) {
+    return *line;
+  }
   const std::span<char> line = read_piped_line(true);  // echoed as it was assembled
   write_text(session.line_end);
   return line;

@@ -11,6 +11,7 @@
 // mode, echoes the keys itself and gets no escape sequence.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -36,6 +37,20 @@ void write_text(std::string_view text);
 
 // text followed by CR LF.
 void write_line(std::string_view text);
+
+// The output buffer's size: the most bytes one reserve() may ask for.
+inline constexpr std::size_t output_buffer_size = std::size_t{1} << 16;
+
+// Writing straight into the output buffer, so that text formed by the caller need not be
+// copied: reserve(size) flushes what is pending when fewer than size bytes are free (size at
+// most output_buffer_size) and returns every free byte, at least size; the caller writes its
+// bytes at the front and then commit(count) appends the first count of them (count at most the
+// span's size) to the output, as write_text would. Nothing else may write in between.
+[[nodiscard]] std::span<char> reserve(std::size_t size);
+void commit(std::size_t count);
+
+// The bytes that end a written line here: CR LF, or LF alone to a terminal that adds the CR.
+[[nodiscard]] std::string_view line_end();
 
 // Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
 // without its end. At the end of the input, and once the reader of the output (a pipe) has

@@ -6,7 +6,11 @@
 // other byte below 32, and DEL, is dropped.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -31,10 +35,105 @@ class LineAssembler {
   // Forgets the line and starts the next one.
   void start_next_line();
 
+  // Where a plain line lies in the input given to take_plain_line.
+  struct PlainLine {
+    std::size_t begin = 0;  // the line's first byte: 1 after a skipped LF, else 0
+    std::size_t size = 0;   // without its end
+    std::size_t taken = 0;  // bytes taken, the line's CR or LF included
+  };
+
+  // The fast form of start_next_line(), take(input), reading line(), start_next_line(), for the
+  // usual piped line: one that ends in input by CR or LF and has only stored bytes before that
+  // end (no Tab, no dropped byte), so that take() would store it byte for byte. Then it returns
+  // where the line lies in input and leaves the assembler as those four calls would (the LF
+  // after a CR still to be skipped, no line stored); the line is never copied. For any other
+  // input, a line that is not whole in input among them, it returns nothing and leaves the
+  // assembler as it was, for the general way. Equal to the reference by the unit tests on
+  // generated lines and chunkings, and by the entry fuzzer.
+  std::optional<PlainLine> take_plain_line(std::string_view input);
+
  private:
   LineBuffer line_;
   bool line_ended_ = false;
   bool skip_line_feed_ = false;
 };
+
+// take_plain_line's scan, here so that the console's piped reading inlines it.
+namespace plain_scan {
+
+constexpr unsigned char first_printable = 32;
+constexpr unsigned char delete_code = 127;
+
+// Whether take() stores c as it is.
+inline bool is_stored(unsigned char c) {
+  return c >= first_printable && c != delete_code;
+}
+
+// The eight bytes at bytes as a word whose lowest byte is bytes[0], on either byte order.
+inline std::uint64_t load_little_endian(const char* bytes) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, bytes, sizeof word);
+  } else {
+    for (std::size_t i = sizeof word; i-- > 0;) {
+      word = (word << 8) | static_cast<unsigned char>(bytes[i]);
+    }
+  }
+  return word;
+}
+
+// Returns the high bit of every byte of word from the lowest one that is below 32 or DEL upward;
+// no bit when none is. The tests of line_assembler.cpp's all_stored, used for where and not only
+// whether: the lowest byte they flag is exact (no byte under it borrows), bytes above it may be
+// flagged falsely. So the
+// lowest set bit, in a word loaded by load_little_endian, names the first such byte in memory.
+inline std::uint64_t unstored_flags(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
+  constexpr std::uint64_t highs = 0x8080'8080'8080'8080;
+  const std::uint64_t below = (word - ones * first_printable) & ~word;
+  const std::uint64_t delete_zeroed = word ^ (ones * delete_code);
+  const std::uint64_t deletes = (delete_zeroed - ones) & ~delete_zeroed;
+  return (below | deletes) & highs;
+}
+
+// Returns the first offset at or after begin whose byte is not stored, or input.size(): the same
+// offset as line_assembler.cpp's stored_run_end (take_plain_line's tests put every byte value at
+// every position of a word), but the word that holds it names it at once. Requires begin <=
+// input.size().
+inline std::size_t first_unstored(std::string_view input, std::size_t begin) {
+  std::size_t at = begin;
+  while (input.size() - at >= sizeof(std::uint64_t)) {
+    const std::uint64_t flags = unstored_flags(load_little_endian(input.data() + at));
+    if (flags != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+    }
+    at += sizeof(std::uint64_t);
+  }
+  while (at < input.size() && is_stored(static_cast<unsigned char>(input[at]))) {
+    ++at;
+  }
+  return at;
+}
+
+}  // namespace plain_scan
+
+inline std::optional<LineAssembler::PlainLine> LineAssembler::take_plain_line(
+    std::string_view input) {
+  if (input.empty()) {
+    return std::nullopt;  // take() would take nothing and end no line
+  }
+  // As take(): an LF left over from the CR that ended the last line goes first.
+  const std::size_t begin = skip_line_feed_ && input.front() == '\n' ? 1 : 0;
+  const std::size_t end = plain_scan::first_unstored(input, begin);
+  if (end == input.size() || (input[end] != '\r' && input[end] != '\n')) {
+    return std::nullopt;  // not whole here, or a Tab or a dropped byte: the general way
+  }
+  skip_line_feed_ = input[end] == '\r';
+  line_ended_ = false;
+  if (line_.size() != 0) {
+    line_.clear();  // an empty buffer was cleared when it was emptied
+  }
+  return PlainLine{begin, end - begin, end + 1};
+}
 
 }  // namespace console

@@ -4,6 +4,7 @@
 
 #include "dialogue/entry.h"
 #include "dialogue/result_lines.h"
+#include "dialogue/typed_entry.h"
 #include "series/bracket.h"
 #include "series/extended_precision.h"
 #include "series/series_table.h"
@@ -27,8 +28,7 @@ void print_series_line(Series series, float desired_value, const series::Bracket
   console::write_line(series_line_text(series, desired_value, bracket).view());
 }
 
-void answer(const series::SeriesTables& tables, std::string_view entry) {
-  const ParseOutcome outcome = parse_entry(entry);
+void answer(const series::SeriesTables& tables, const ParseOutcome& outcome) {
   switch (outcome.kind) {
     case ParseKind::not_understood:
       console::write_line(not_understood_message);
@@ -78,11 +78,11 @@ int run_dialogue(console::Streams streams) {
   }
   const series::SeriesTables tables = series::load_series();
   for (;;) {
-    const std::string_view entry = normalise_entry(console::read_line(prompt));
-    if (entry.empty()) {
+    const TypedEntry typed = read_typed_entry(console::read_line(prompt));
+    if (typed.ends_dialogue) {
       break;
     }
-    answer(tables, entry);
+    answer(tables, typed.outcome);
   }
   console::close_console();
   return 0;

@@ -1,16 +1,22 @@
 // Any bytes as a typed line: normalise_entry and parse_entry must agree with the plain reading of
-// the entry rules in reference_entry.h, value for value, bit for bit.
+// the entry rules in reference_entry.h, value for value, bit for bit; the dialogue's one pass,
+// read_typed_entry, must agree with them. The same bytes as piped input, in chunks, must give
+// the same lines by the console's plain-line reading as by its general one.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/line_assembler.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/entry.h"
+#include "dialogue/typed_entry.h"
 #include "fuzz/reference_entry.h"
 
 namespace {
@@ -26,6 +32,47 @@ using fuzz::reference_parse;
   std::abort();
 }
 
+bool same_bits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// Each line of input as the console reads piped lines in chunks of chunk bytes: by
+// take_plain_line where it takes one (when plain), else by start_next_line and take; each line
+// with the offset at which it was complete, one after the other.
+std::string lines_of(std::string_view input, std::size_t chunk, bool plain) {
+  console::LineAssembler assembler;
+  std::string lines;
+  std::size_t at = 0;
+  std::size_t chunk_end = 0;
+  const auto available = [&] {
+    if (at == chunk_end) {
+      chunk_end = std::min(input.size(), at + chunk);
+    }
+    return input.substr(at, chunk_end - at);
+  };
+  const auto record = [&](std::string_view line) {
+    lines.append(line).append(1, '\0').append(std::to_string(at)).append(1, '\n');
+  };
+  for (bool more = true; more;) {
+    if (plain && !available().empty()) {
+      const std::string_view bytes = available();
+      if (const std::optional<console::LineAssembler::PlainLine> line =
+              assembler.take_plain_line(bytes)) {
+        at += line->taken;
+        record(bytes.substr(line->begin, line->size));
+        continue;
+      }
+    }
+    assembler.start_next_line();
+    while (!assembler.has_line() && !available().empty()) {
+      at += assembler.take(available());
+    }
+    more = assembler.has_line();
+    record(assembler.line());
+  }
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,22 +80,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size != 0) {
     std::memcpy(typed.data(), data, size);
   }
+  const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 16;
+  if (lines_of(typed, chunk, true) != lines_of(typed, chunk, false)) {
+    report("the plain-line reading disagrees with the general one", typed);
+  }
   std::string line = typed;
   const std::string entry(dialogue::normalise_entry(line));
   if (entry != reference_normalise(typed)) {
     report("normalise_entry disagrees", typed);
   }
+  std::string bytes = typed;
+  const dialogue::TypedEntry fast = dialogue::read_typed_entry(bytes);
+  if (fast.ends_dialogue != entry.empty()) {
+    report("read_typed_entry disagrees on the end of the dialogue", typed);
+  }
   if (entry.empty()) {
     return 0;  // the empty entry ends the dialogue and never reaches parse_entry
   }
   const ParseOutcome got = dialogue::parse_entry(entry);
+  if (fast.outcome.kind != got.kind || !same_bits(fast.outcome.desired_value, got.desired_value)) {
+    report("read_typed_entry disagrees with parse_entry", typed);
+  }
   const ParseOutcome want = reference_parse(entry);
   if (got.kind != want.kind) {
     report("parse_entry gives another kind", typed);
   }
   // Bit for bit: the desired value is defined to the last bit.
-  if (got.kind == ParseKind::accepted && std::bit_cast<std::uint32_t>(got.desired_value) !=
-                                             std::bit_cast<std::uint32_t>(want.desired_value)) {
+  if (got.kind == ParseKind::accepted && !same_bits(got.desired_value, want.desired_value)) {
     static_cast<void>(std::fprintf(stderr, "got %a, want %a\n",
                                    static_cast<double>(got.desired_value),
                                    static_cast<double>(want.desired_value)));
