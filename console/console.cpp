@@ -232,6 +232,10 @@ void write_line(std::string_view text) {
   write_text(state.session.line_end);
 }
 
+std::string_view line_end() {
+  return state.session.line_end;
+}
+
 std::span<char> read_line(std::string_view prompt) {
   if (state.session.reading != Reading::piped) {
     // Before the first wait for keys, and before the terminal's settings change: the banner

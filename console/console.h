@@ -37,6 +37,10 @@ void write_text(std::string_view text);
 // text followed by CR LF.
 void write_line(std::string_view text);
 
+// The line end write_line appends: CR LF, or LF alone to a terminal that adds the CR itself.
+// For a caller that puts whole lines together itself and hands them to write_text.
+[[nodiscard]] std::string_view line_end();
+
 // Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
 // without its end. At the end of the input, and once the reader of the output (a pipe) has
 // gone, returns the empty line, which ends the dialogue; at a terminal a reader that goes while
