@@ -1,5 +1,6 @@
 #include "dialogue/fast_result_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -67,15 +68,51 @@ constexpr std::array<Binade, cut_binades> make_binades() {
 
 constexpr std::array<Binade, cut_binades> binades = make_binades();
 
-// m / 2^shift rounded to nearest, ties to even; 1 <= shift <= 63.
+// m / 2^shift rounded to nearest, ties to even; 1 <= shift <= 63 and m < 2^63. Adding half less
+// one, and one more when the whole part is odd, carries into the whole part exactly when the
+// rest is above half, or half with an odd whole part.
 constexpr std::uint64_t rounded_shift(std::uint64_t m, unsigned shift) {
-  const std::uint64_t whole = m >> shift;
-  const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  return whole + ((static_cast<std::uint64_t>(rest > half) |
-                   (static_cast<std::uint64_t>(rest == half) & whole)) &
-                  1U);
+  const std::uint64_t half_less_one = (std::uint64_t{1} << (shift - 1)) - 1;
+  return (m + half_less_one + ((m >> shift) & 1U)) >> shift;
 }
+
+// The three digits of q, 100 to 999, as ASCII in bytes 0 to 2 (the first lowest) and in byte 3
+// the count of zeros they end in (0 to 2).
+constexpr std::array<std::uint32_t, 1000> make_three_digits() {
+  std::array<std::uint32_t, 1000> table{};
+  for (std::uint32_t q = 100; q < 1000; ++q) {
+    const std::uint32_t zeros = q % 100 == 0 ? 2 : q % 10 == 0 ? 1 : 0;
+    table.at(q) =
+        ('0' + q / 100) | (('0' + q / 10 % 10) << 8) | (('0' + q % 10) << 16) | (zeros << 24);
+  }
+  return table;
+}
+constexpr std::array<std::uint32_t, 1000> three_digits = make_three_digits();
+
+// How the first four characters are laid out for the power of ten X of the first digit, indexed
+// by X + 4. With D the three digits (bytes 0 to 2), the characters are
+//   (D & kept) | fixed | ((D & moved) << shift)   (the first character in the lowest byte):
+// for X >= 0 the first X + 1 digits, the point, then the rest one byte up; for X < 0 "0.", then
+// -X - 1 zeros, then the digits. And the count of characters there are (at most 4), by how far
+// the text's zeros reach: 0 when a digit after the third is not 0, else 1 + the zeros the three
+// digits end in.
+struct Layout {
+  std::uint64_t kept;
+  std::uint64_t fixed;
+  std::uint64_t moved;
+  unsigned shift;
+  std::array<std::uint8_t, 4> size;
+};
+constexpr std::uint64_t point = '.';
+constexpr std::array<Layout, 7> layouts = {{
+    {0, 0x30'3030'2E30, 0xFF'FFFF, 40, {4, 4, 4, 4}},   // X = -4: "0.000d"
+    {0, 0x3030'2E30, 0xFF'FFFF, 32, {4, 4, 4, 4}},      // X = -3: "0.00d"
+    {0, 0x30'2E30, 0xFF'FFFF, 24, {4, 4, 4, 4}},        // X = -2: "0.0d"
+    {0, 0x2E30, 0xFF'FFFF, 16, {4, 4, 4, 3}},           // X = -1: "0.dd", "0.d"
+    {0xFF, point << 8, 0xFF'FF00, 8, {4, 4, 3, 1}},     // X = 0: "d.dd", "d.d", "d"
+    {0xFFFF, point << 16, 0xFF'0000, 8, {4, 4, 2, 2}},  // X = 1: "dd.d", "dd"
+    {0xFF'FFFF, point << 24, 0, 0, {4, 3, 3, 3}},       // X = 2: "ddd.", "ddd"
+}};
 
 // The reference itself, for the floats outside the short way's range.
 std::size_t write_cut_by_reference(float lifted, char* out) {
@@ -85,14 +122,46 @@ std::size_t write_cut_by_reference(float lifted, char* out) {
   return size;
 }
 
+// write_number_text_cut itself, here where the line writer can have it inlined.
+inline std::size_t cut_of(float lifted, char* out) {
+  const auto bits = std::bit_cast<std::uint32_t>(lifted);
+  const std::uint32_t binade = (bits >> 23) - lowest_cut_exponent;  // wraps for the sign bit too
+  if (binade >= cut_binades) [[unlikely]] {
+    return write_cut_by_reference(lifted, out);
+  }
+  const Binade& b = binades[binade];
+  const std::uint64_t m = (bits & 0x7F'FFFFU) | 0x80'0000U;
+  std::uint64_t digits = rounded_shift(m * b.power, b.shift);
+  int exponent = b.exponent;
+  if (digits >= ten_million) {
+    digits = rounded_shift(m * b.power_higher, b.shift);
+    ++exponent;
+  }
+  assert(digits >= ten_million / 10 && digits < ten_million);
+  const auto seven = static_cast<std::uint32_t>(digits);
+  const std::uint32_t first_three = seven / 10'000;  // 100 to 999
+  const std::uint32_t digit_bytes = three_digits[first_three];
+  const bool rest_is_zero = seven - first_three * 10'000 == 0;
+  const std::uint32_t zeros_reach = rest_is_zero ? 1 + (digit_bytes >> 24) : 0;
+  const std::uint64_t three = digit_bytes & 0xFF'FFFFU;
+  const Layout& layout = layouts[static_cast<std::size_t>(exponent + 4)];
+  const std::uint64_t word =
+      (three & layout.kept) | layout.fixed | ((three & layout.moved) << layout.shift);
+  // Byte by byte, the first character from the lowest byte on either byte order.
+  out[0] = static_cast<char>(word & 0xFF);
+  out[1] = static_cast<char>((word >> 8) & 0xFF);
+  out[2] = static_cast<char>((word >> 16) & 0xFF);
+  out[3] = static_cast<char>((word >> 24) & 0xFF);
+  return layout.size[zeros_reach];
+}
+
 // ---- the lines ----
 
 constexpr float percent_offset = 0.0001F;  // as deviation_text lifts
 
 // deviation_text's lift, the same operation: store(widen(deviation) + widen(0.0001)).
 std::size_t write_deviation(float deviation, char* out) {
-  return write_number_text_cut(
-      series::store(series::widen(deviation) + series::widen(percent_offset)), out);
+  return cut_of(series::store(series::widen(deviation) + series::widen(percent_offset)), out);
 }
 
 // Eight bytes of a notation; the caller moves on by its size.
@@ -106,13 +175,26 @@ char* put(const char (&literal)[Size], char* out) {
   return out + (Size - 1);
 }
 
+// The line end in two bytes, and how many of them it has.
+struct LineEnd {
+  std::array<char, max_line_end_size> bytes{};
+  std::size_t size = 0;
+};
+
+// is_exact_match (series/bracket.cpp), the same operations, here where it can be inlined.
+constexpr float match_tolerance = 0.0001F;
+bool is_exact_match(float value, float closest) {
+  return series::widen(value) + series::widen(-match_tolerance) < series::widen(closest) &&
+         series::widen(value) + series::widen(match_tolerance) > series::widen(closest);
+}
+
 // series_line_text(series, value, find_bracket(...)) and the line end: the same pieces in the
 // same order (dialogue/result_lines.cpp).
 char* write_line(const FastSeriesTable& table, const char (&label)[21], float value,
-                 std::string_view line_end, char* out) {
+                 const LineEnd& line_end, char* out) {
   const FastSlot& slot = series::fast_slot(table, value);
   const series::Bracket bracket = series::fast_bracket_of(slot, value);
-  const bool exact = series::is_exact_match(value, bracket.closest);
+  const bool exact = is_exact_match(value, bracket.closest);
   const bool closest_is_lower = bracket.closest == bracket.lower;
   out = put(label, out);
   // The closest notation padded to seven characters, then "(": byte 7 of the padded notation.
@@ -134,78 +216,14 @@ char* write_line(const FastSeriesTable& table, const char (&label)[21], float va
     out += slot.upper_notation.size;
     *out++ = ')';
   }
-  for (const char c : line_end) {
-    *out++ = c;
-  }
-  return out;
+  std::memcpy(out, line_end.bytes.data(), line_end.bytes.size());
+  return out + line_end.size;
 }
 
 }  // namespace
 
 std::size_t write_number_text_cut(float lifted, char* out) {
-  const auto bits = std::bit_cast<std::uint32_t>(lifted);
-  const std::uint32_t binade = (bits >> 23) - lowest_cut_exponent;  // wraps for the sign bit too
-  if (binade >= cut_binades) [[unlikely]] {
-    return write_cut_by_reference(lifted, out);
-  }
-  const Binade& b = binades[binade];
-  const std::uint64_t m = (bits & 0x7F'FFFFU) | 0x80'0000U;
-  std::uint64_t digits = rounded_shift(m * b.power, b.shift);
-  int exponent = b.exponent;
-  if (digits >= ten_million) {
-    digits = rounded_shift(m * b.power_higher, b.shift);
-    ++exponent;
-  }
-  assert(digits >= ten_million / 10 && digits < ten_million);
-  const auto seven = static_cast<std::uint32_t>(digits);
-  const std::uint32_t first_three = seven / 10'000;  // 100 to 999
-  const bool rest_zero_after_three = seven - first_three * 10'000 == 0;
-  const std::uint32_t third = first_three % 10;
-  const std::uint32_t first_two = first_three / 10;
-  const std::uint32_t second = first_two % 10;
-  const bool zero_after_two = rest_zero_after_three && third == 0;
-  const bool zero_after_one = zero_after_two && second == 0;
-  const auto c1 = static_cast<char>('0' + first_two / 10);
-  const auto c2 = static_cast<char>('0' + second);
-  const auto c3 = static_cast<char>('0' + third);
-  switch (exponent) {
-    case 2:  // "ddd.dddd"
-      out[0] = c1;
-      out[1] = c2;
-      out[2] = c3;
-      out[3] = '.';
-      return rest_zero_after_three ? 3 : 4;
-    case 1:  // "dd.ddddd"
-      out[0] = c1;
-      out[1] = c2;
-      out[2] = '.';
-      out[3] = c3;
-      return zero_after_two ? 2 : 4;
-    case 0:  // "d.dddddd"
-      out[0] = c1;
-      out[1] = '.';
-      out[2] = c2;
-      out[3] = c3;
-      return zero_after_one ? 1 : zero_after_two ? 3 : 4;
-    case -1:  // "0.ddddddd"
-      out[0] = '0';
-      out[1] = '.';
-      out[2] = c1;
-      out[3] = c2;
-      return zero_after_one ? 3 : 4;
-    case -2:  // "0.0ddddddd"
-      out[0] = '0';
-      out[1] = '.';
-      out[2] = '0';
-      out[3] = c1;
-      return 4;
-    default:  // -3 and -4: "0.00..."
-      out[0] = '0';
-      out[1] = '.';
-      out[2] = '0';
-      out[3] = '0';
-      return 4;
-  }
+  return cut_of(lifted, out);
 }
 
 series::ShortText fast_deviation_text(float deviation) {
@@ -217,8 +235,11 @@ series::ShortText fast_deviation_text(float deviation) {
 char* write_result_lines(const FastSeriesTable& e96, const FastSeriesTable& e24, float value,
                          std::string_view line_end, char* out) {
   assert(line_end.size() <= max_line_end_size);
-  out = write_line(e96, "Closest E96 value = ", value, line_end, out);
-  return write_line(e24, "Closest E24 value = ", value, line_end, out);
+  LineEnd end;
+  std::copy_n(line_end.begin(), std::min(line_end.size(), end.bytes.size()), end.bytes.begin());
+  end.size = std::min(line_end.size(), end.bytes.size());
+  out = write_line(e96, "Closest E96 value = ", value, end, out);
+  return write_line(e24, "Closest E24 value = ", value, end, out);
 }
 
 char* write_result_lines(float value, std::string_view line_end, char* out) {

@@ -149,8 +149,10 @@ FastCheck check_fast(float desired_value) {
     const series::Bracket fast = series::fast_find_bracket(sweep_table(series), desired_value);
     (series == series::Series::e96 ? check.e96_bracket_differs : check.e24_bracket_differs) =
         !same_bits(reference, fast);
+    char* const line = expected_end;
     expected_end = append_reference_line(series, desired_value, reference, expected_end);
-    if (!series::is_exact_match(desired_value, reference.closest)) {
+    // The deviations are shown unless the line says "exact match)" after the "(" at 27.
+    if (line[28] != 'e') {
       for (const float deviation : {reference.below_pct, reference.above_pct}) {
         check.smallest_shown = std::min(check.smallest_shown, deviation);
         check.largest_shown = std::max(check.largest_shown, deviation);
