@@ -144,7 +144,8 @@ inline std::size_t cut_of(float lifted, char* out) {
   const bool rest_is_zero = seven - first_three * 10'000 == 0;
   const std::uint32_t zeros_reach = rest_is_zero ? 1 + (digit_bytes >> 24) : 0;
   const std::uint64_t three = digit_bytes & 0xFF'FFFFU;
-  const Layout& layout = layouts[static_cast<std::size_t>(exponent + 4)];
+  const int layout_index = exponent + 4;  // 0 to 6
+  const Layout& layout = layouts[static_cast<std::size_t>(layout_index)];
   const std::uint64_t word =
       (three & layout.kept) | layout.fixed | ((three & layout.moved) << layout.shift);
   // Byte by byte, the first character from the lowest byte on either byte order.

@@ -186,36 +186,67 @@ consteval PaddedNotation padded(const ShortText& text) {
 }
 
 // ---- the tables ----
+//
+// Made one decade at a time, each decade its own constant evaluation: a compiler bounds the work
+// of one (clang at a million steps), and a whole series in one goes past that.
+
+// One decade of a series: the stored neighbours store(scaled_mantissa(k)) for k = 1 to
+// series_count + 1 with their notations, and the thresholds of k = 1 to series_count.
+struct Decade {
+  std::array<float, e96_count + 2> values{};
+  std::array<PaddedNotation, e96_count + 2> notations{};
+  std::array<std::uint32_t, e96_count + 1> thresholds{};
+};
+
+consteval Decade make_decade(Series series, int d) {
+  const SeriesTables tables = constant_series();
+  const SeriesTable& table = series == Series::e96 ? tables.e96_table : tables.e24_table;
+  const std::span<const Band> bands =
+      series == Series::e96 ? std::span<const Band>(e96_bands) : std::span<const Band>(e24_bands);
+  const std::size_t pad_zeros = series == Series::e96 ? 3 : 2;
+  const float scale = decade_scales.at(static_cast<std::size_t>(d));
+  Decade decade;
+  for (int k = 1; k <= table.series_count + 1; ++k) {
+    const auto slot = static_cast<std::size_t>(k);
+    decade.values.at(slot) = store(scaled_mantissa(table, k, scale));
+    decade.notations.at(slot) = padded(constant_notation(decade.values.at(slot), bands, pad_zeros));
+    if (k <= table.series_count) {
+      decade.thresholds.at(slot) = threshold_bits(table, k, scale);
+      if (k > 1 && decade.thresholds.at(slot) <= decade.thresholds.at(slot - 1)) {
+        throw std::logic_error("make_decade: thresholds out of order");
+      }
+    }
+  }
+  return decade;
+}
+
+using Decades = std::array<Decade, fast_decade_count>;
 
 struct Made {
   FastSeriesTable table;
   FastEdges edges;
 };
 
-consteval Made make_tables(Series series) {
-  const SeriesTables tables = constant_series();
-  const SeriesTable& table = series == Series::e96 ? tables.e96_table : tables.e24_table;
-  const int count = table.series_count;
-  const std::span<const Band> bands =
-      series == Series::e96 ? std::span<const Band>(e96_bands) : std::span<const Band>(e24_bands);
-  const std::size_t pad_zeros = series == Series::e96 ? 3 : 2;
-
+consteval Made make_tables(Series series, const Decades& decades) {
+  const int count = series == Series::e96 ? e96_count : e24_count;
   Made made;
   made.table.series_count = count;
   for (int d = 0; d < fast_decade_count; ++d) {
-    const float scale = decade_scales.at(static_cast<std::size_t>(d));
+    const Decade& decade = decades.at(static_cast<std::size_t>(d));
     for (int k = 1; k <= count; ++k) {
-      FastSlot& slot = made.table.slots.at(static_cast<std::size_t>(d * count + k - 1));
-      slot.lower = store(scaled_mantissa(table, k, scale));
-      slot.upper = store(scaled_mantissa(table, k + 1, scale));
-      slot.lower_notation = padded(constant_notation(slot.lower, bands, pad_zeros));
-      slot.upper_notation = padded(constant_notation(slot.upper, bands, pad_zeros));
+      const int index = d * count + k - 1;
+      FastSlot& slot = made.table.slots.at(static_cast<std::size_t>(index));
+      const auto lower = static_cast<std::size_t>(k);
+      slot.lower = decade.values.at(lower);
+      slot.upper = decade.values.at(lower + 1);
+      slot.lower_notation = decade.notations.at(lower);
+      slot.upper_notation = decade.notations.at(lower + 1);
     }
   }
 
   // The points where the answer changes, in increasing order, and the slot from each on. In
   // decade d the lower slot is the count of slots whose threshold the value reaches, at least 1
-  // (find_bracket's lower_index); the thresholds increase with the slot, which is checked here.
+  // (find_bracket's lower_index); make_decade checked that the thresholds increase with the slot.
   struct Change {
     std::uint32_t bits;
     std::uint16_t slot;
@@ -228,15 +259,10 @@ consteval Made make_tables(Series series) {
     const std::uint32_t end = d + 1 < fast_decade_count
                                   ? bits_of(decade_starts.at(static_cast<std::size_t>(d + 1)))
                                   : bits_of(highest_value) + 1;
-    const float scale = decade_scales.at(static_cast<std::size_t>(d));
-    std::array<std::uint32_t, e96_count + 1> thresholds{};
+    const std::array<std::uint32_t, e96_count + 1>& thresholds =
+        decades.at(static_cast<std::size_t>(d)).thresholds;
     int passing_at_start = 0;
     for (int k = 1; k <= count; ++k) {
-      thresholds.at(static_cast<std::size_t>(k)) = threshold_bits(table, k, scale);
-      if (k > 1 && thresholds.at(static_cast<std::size_t>(k)) <=
-                       thresholds.at(static_cast<std::size_t>(k - 1))) {
-        throw std::logic_error("make_tables: thresholds out of order");
-      }
       passing_at_start += thresholds.at(static_cast<std::size_t>(k)) <= start ? 1 : 0;
     }
     const auto slot_index = [&](int passing) {
@@ -291,8 +317,16 @@ consteval Made make_tables(Series series) {
   return made;
 }
 
-constexpr Made e96_made = make_tables(Series::e96);
-constexpr Made e24_made = make_tables(Series::e24);
+constexpr Decades e96_decades = {
+    make_decade(Series::e96, 0), make_decade(Series::e96, 1), make_decade(Series::e96, 2),
+    make_decade(Series::e96, 3), make_decade(Series::e96, 4), make_decade(Series::e96, 5),
+    make_decade(Series::e96, 6), make_decade(Series::e96, 7), make_decade(Series::e96, 8)};
+constexpr Decades e24_decades = {
+    make_decade(Series::e24, 0), make_decade(Series::e24, 1), make_decade(Series::e24, 2),
+    make_decade(Series::e24, 3), make_decade(Series::e24, 4), make_decade(Series::e24, 5),
+    make_decade(Series::e24, 6), make_decade(Series::e24, 7), make_decade(Series::e24, 8)};
+constexpr Made e96_made = make_tables(Series::e96, e96_decades);
+constexpr Made e24_made = make_tables(Series::e24, e24_decades);
 
 }  // namespace
 
