@@ -38,22 +38,22 @@ struct Binade {
 };
 
 constexpr std::array<Binade, cut_binades> make_binades() {
-  std::array<Binade, cut_binades> binades{};
+  std::array<Binade, cut_binades> table{};
   for (std::uint32_t i = 0; i < cut_binades; ++i) {
     const int binary_exponent = static_cast<int>(lowest_cut_exponent + i) - 127;  // -13..6
     // e = floor(log10(2^E)): the largest e with 10^e <= 2^E, found by whole numbers: for E >= 0
     // by 10^e <= 2^E, for E < 0 by 2^-E <= 10^-e.
     int e = 0;
     if (binary_exponent >= 0) {
-      std::uint64_t power = 10;
-      while (power <= (std::uint64_t{1} << binary_exponent)) {
-        power *= 10;
+      std::uint64_t ten_to_e_plus_one = 10;
+      while (ten_to_e_plus_one <= (std::uint64_t{1} << binary_exponent)) {
+        ten_to_e_plus_one *= 10;
         ++e;
       }
     } else {
-      std::uint64_t power = 1;
-      while (power < (std::uint64_t{1} << -binary_exponent)) {
-        power *= 10;
+      std::uint64_t ten_to_minus_e = 1;
+      while (ten_to_minus_e < (std::uint64_t{1} << -binary_exponent)) {
+        ten_to_minus_e *= 10;
         --e;
       }
     }
@@ -61,9 +61,9 @@ constexpr std::array<Binade, cut_binades> make_binades() {
     for (int k = 0; k < 6 - e; ++k) {
       power *= 10;
     }
-    binades.at(i) = {power, power / 10, static_cast<unsigned>(23 - binary_exponent), e};
+    table.at(i) = {power, power / 10, static_cast<unsigned>(23 - binary_exponent), e};
   }
-  return binades;
+  return table;
 }
 
 constexpr std::array<Binade, cut_binades> binades = make_binades();

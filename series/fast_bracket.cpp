@@ -255,12 +255,12 @@ consteval Made make_tables(Series series, const Decades& decades) {
   std::size_t change_count = 0;
   std::uint16_t first_slot = 0;
   for (int d = 0; d < fast_decade_count; ++d) {
-    const std::uint32_t start = bits_of(decade_starts.at(static_cast<std::size_t>(d)));
-    const std::uint32_t end = d + 1 < fast_decade_count
-                                  ? bits_of(decade_starts.at(static_cast<std::size_t>(d + 1)))
+    const auto decade = static_cast<std::size_t>(d);
+    const std::uint32_t start = bits_of(decade_starts.at(decade));
+    const std::uint32_t end = decade + 1 < decade_starts.size()
+                                  ? bits_of(decade_starts.at(decade + 1))
                                   : bits_of(highest_value) + 1;
-    const std::array<std::uint32_t, e96_count + 1>& thresholds =
-        decades.at(static_cast<std::size_t>(d)).thresholds;
+    const std::array<std::uint32_t, e96_count + 1>& thresholds = decades.at(decade).thresholds;
     int passing_at_start = 0;
     for (int k = 1; k <= count; ++k) {
       passing_at_start += thresholds.at(static_cast<std::size_t>(k)) <= start ? 1 : 0;
