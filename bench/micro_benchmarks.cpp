@@ -47,7 +47,7 @@ std::vector<float> accepted_values() {
   }
   return accepted;
 }
-const std::vector<float> accepted = accepted_values();
+const std::vector<float> bracketed_values = accepted_values();
 
 void parse_entry(benchmark::State& state) {
   std::size_t i = 0;
@@ -73,7 +73,8 @@ void fast_find_bracket(benchmark::State& state) {
       series::fast_table(state.range(0) == 96 ? series::Series::e96 : series::Series::e24);
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(series::fast_find_bracket(table, accepted.at(i++ % accepted.size())));
+    benchmark::DoNotOptimize(
+        series::fast_find_bracket(table, bracketed_values.at(i++ % bracketed_values.size())));
   }
 }
 BENCHMARK(fast_find_bracket)->Arg(96)->Arg(24);
