@@ -71,7 +71,7 @@ check: test
 sweep:
 	cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	cmake --build --preset release -j $(JOBS) --target bracket_sweep scaling_sweep \
-	  number_text_sweep
+	  number_text_sweep fast_series_sweep
 	ctest --preset sweep
 
 # Micro-benchmarks, then the end-to-end figures (batch against cat, memory, start-up, a 1 GiB

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue/dialogue.h"
 #include "dialogue/entry.h"
+#include "dialogue/fast_result_lines.h"
 #include "dialogue/result_lines.h"
 #include "series/bracket.h"
+#include "series/fast_bracket.h"
 #include "series/notation.h"
 #include "series/number_text.h"
 #include "series/series_table.h"
@@ -33,6 +36,19 @@ std::array<float, entries.size()> desired_values() {
 const series::SeriesTables tables = series::load_series();
 const std::array<float, entries.size()> values = desired_values();
 
+// The values of the accepted entries alone: the fast search requires 0.1 to 100000000.
+std::vector<float> accepted_values() {
+  std::vector<float> accepted;
+  for (const std::string_view entry : entries) {
+    const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
+    if (outcome.kind == dialogue::ParseKind::accepted) {
+      accepted.push_back(outcome.desired_value);
+    }
+  }
+  return accepted;
+}
+const std::vector<float> bracketed_values = accepted_values();
+
 void parse_entry(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
@@ -50,6 +66,18 @@ void find_bracket(benchmark::State& state) {
   }
 }
 BENCHMARK(find_bracket)->Arg(96)->Arg(24);
+
+// The same Bracket by the tables the tool answers with.
+void fast_find_bracket(benchmark::State& state) {
+  const series::FastSeriesTable& table =
+      series::fast_table(state.range(0) == 96 ? series::Series::e96 : series::Series::e24);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        series::fast_find_bracket(table, bracketed_values.at(i++ % bracketed_values.size())));
+  }
+}
+BENCHMARK(fast_find_bracket)->Arg(96)->Arg(24);
 
 void number_text(benchmark::State& state) {
   // Deviations and lifted notation values: the numbers the tool converts.
@@ -88,8 +116,18 @@ void deviation_text(benchmark::State& state) {
 }
 BENCHMARK(deviation_text);
 
-// Everything between reading a line and writing its answer: normalise, parse, both searches and
-// both result lines (rejections write no result lines).
+void fast_deviation_text(benchmark::State& state) {
+  constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
+                                               15.295926F, 0.0021073F, 6.25F};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dialogue::fast_deviation_text(deviations.at(i++ % deviations.size())));
+  }
+}
+BENCHMARK(fast_deviation_text);
+
+// Everything between reading a line and writing its answer by the reference routines: normalise,
+// parse, both searches and both result lines (rejections write no result lines).
 void whole_entry(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
@@ -110,6 +148,25 @@ void whole_entry(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(whole_entry);
+
+// The same as the tool does it: the tables' search and both lines written into one buffer.
+void whole_entry_fast(benchmark::State& state) {
+  std::size_t i = 0;
+  std::array<char, dialogue::result_lines_capacity> lines{};
+  for (auto _ : state) {
+    std::string typed(entries.at(i++ % entries.size()));
+    const std::string_view entry = dialogue::normalise_entry(typed);
+    const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
+    if (outcome.kind != dialogue::ParseKind::accepted) {
+      continue;
+    }
+    benchmark::DoNotOptimize(
+        dialogue::write_result_lines(outcome.desired_value, "\r\n", lines.data()));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(whole_entry_fast);
 
 }  // namespace
 

@@ -3,16 +3,12 @@
 #include <array>
 
 #include "dialogue/entry.h"
-#include "dialogue/result_lines.h"
+#include "dialogue/fast_result_lines.h"
 #include "dialogue/typed_entry.h"
-#include "series/bracket.h"
 #include "series/extended_precision.h"
-#include "series/series_table.h"
 
 namespace dialogue {
 namespace {
-
-using series::Series;
 
 constexpr std::array<std::string_view, 4> banner = {
     "===== Tavrimel =====",
@@ -24,11 +20,7 @@ constexpr std::string_view prompt = "Desired value: ";
 constexpr std::string_view not_understood_message = "Don't understand that, try again";
 constexpr std::string_view out_of_range_message = "Value must be from 0.1 to 100M";
 
-void print_series_line(Series series, float desired_value, const series::Bracket& bracket) {
-  console::write_line(series_line_text(series, desired_value, bracket).view());
-}
-
-void answer(const series::SeriesTables& tables, const ParseOutcome& outcome) {
+void answer(const ParseOutcome& outcome) {
   switch (outcome.kind) {
     case ParseKind::not_understood:
       console::write_line(not_understood_message);
@@ -39,12 +31,12 @@ void answer(const series::SeriesTables& tables, const ParseOutcome& outcome) {
     case ParseKind::accepted:
       break;
   }
-  const float value = outcome.desired_value;
-  const float scale = series::decade_scale(value);
-  const series::Bracket e96 = series::find_bracket(tables.of(Series::e96), value, scale);
-  const series::Bracket e24 = series::find_bracket(tables.of(Series::e24), value, scale);
-  print_series_line(Series::e96, value, e96);
-  print_series_line(Series::e24, value, e24);
+  // Both result lines at once, by the search tables (dialogue/fast_result_lines.h), straight
+  // into the console's output: the bytes of series_line_text for find_bracket's Bracket of each
+  // series.
+  char* const out = console::reserve(result_lines_capacity).data();
+  const char* const end = write_result_lines(outcome.desired_value, console::line_end(), out);
+  console::commit(static_cast<std::size_t>(end - out));
 }
 
 }  // namespace
@@ -76,13 +68,12 @@ int run_dialogue(console::Streams streams) {
   for (const std::string_view line : banner) {
     console::write_line(line);
   }
-  const series::SeriesTables tables = series::load_series();
   for (;;) {
     const TypedEntry typed = read_typed_entry(console::read_line(prompt));
     if (typed.ends_dialogue) {
       break;
     }
-    answer(tables, typed.outcome);
+    answer(typed.outcome);
   }
   console::close_console();
   return 0;

@@ -1,0 +1,117 @@
+// The bracket search of find_bracket (series/bracket.h) as table look-ups: the same Bracket, bit
+// for bit, for every desired value from 0.1 to 100000000 (the sweep fast_series_sweep checks each
+// of them, in both arithmetic forms). The tables are made when compiling; nothing is built at
+// start and nothing found for one value is kept for the next.
+//
+// How: in find_bracket slot i passes when scaled_mantissa(i) + search_tolerance < widen(value).
+// Widening is monotonic, so for each decade and slot there is a smallest float that passes, its
+// threshold; the answer (decade and lower slot) changes only at these thresholds and at the decade
+// edges. The float bits from 0.1 to 100000000 are cut into buckets of 2^17 consecutive floats,
+// narrower (1/64 of a binade, under 1.6%) than the gap between any two of those points (1.9% at
+// least, 105 to 107): so each bucket holds at most one point, and one comparison of the bits
+// against it picks the answer.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "series/bracket.h"
+#include "series/extended.h"
+#include "series/series_table.h"
+
+namespace series {
+
+// The decades of decade_scale: 0.1 to 1 (scale 0.001), then one per power of ten up to
+// 10000000 to 100000000 (scale 100000).
+constexpr int fast_decade_count = 9;
+
+// A resistor notation held in eight bytes: the text, blanks after it up to the eighth byte. Every
+// notation of a series value is at most seven characters, so byte 7 is always a blank.
+struct PaddedNotation {
+  std::array<char, 8> bytes{};
+  std::uint8_t size = 0;
+
+  [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), size}; }
+};
+
+// One answer of the search: the neighbours of a decade and slot, stored as find_bracket stores
+// them (store(scaled_mantissa(slot)) and of slot + 1), with their notations (format_e96 or
+// format_e24 of those floats).
+struct FastSlot {
+  float lower = 0;
+  float upper = 0;
+  PaddedNotation lower_notation;
+  PaddedNotation upper_notation;
+};
+
+// Bucket b holds the floats whose bits shifted right by fast_bucket_shift are
+// fast_first_bucket + b. Below edge (bits) the answer is slots[below_edge], from it on
+// slots[from_edge]; a bucket without a change has edge 0xFFFFFFFF.
+struct FastBucket {
+  std::uint32_t edge = 0xFFFF'FFFFU;
+  std::uint16_t below_edge = 0;
+  std::uint16_t from_edge = 0;
+};
+
+constexpr unsigned fast_bucket_shift = 17;
+constexpr std::uint32_t fast_first_bucket = std::bit_cast<std::uint32_t>(0.1F) >> fast_bucket_shift;
+constexpr std::uint32_t fast_last_bucket =
+    std::bit_cast<std::uint32_t>(100000000.0F) >> fast_bucket_shift;
+constexpr std::size_t fast_bucket_count = fast_last_bucket - fast_first_bucket + 1;
+
+// The search tables of one series; slots[d * series_count + k - 1] is decade d with lower slot k.
+struct FastSeriesTable {
+  std::array<FastBucket, fast_bucket_count> buckets{};
+  std::array<FastSlot, std::size_t{fast_decade_count} * e96_count> slots{};  // E24 uses 216
+  int series_count = 0;
+};
+
+// The tables of both series, made when compiling (series/fast_bracket.cpp).
+[[nodiscard]] const FastSeriesTable& fast_table(Series series);
+
+// The slot that find_bracket(table of the series, value, decade_scale(value)) takes: its lower
+// and upper are that Bracket's. Requires 0.1 <= value <= 100000000.
+[[nodiscard]] inline const FastSlot& fast_slot(const FastSeriesTable& table, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  assert(bits >> fast_bucket_shift >= fast_first_bucket &&
+         bits >> fast_bucket_shift <= fast_last_bucket);
+  const FastBucket& bucket = table.buckets[(bits >> fast_bucket_shift) - fast_first_bucket];
+  return table.slots[bits >= bucket.edge ? bucket.from_edge : bucket.below_edge];
+}
+
+// The rest of find_bracket: the deviations and the closest neighbour, the same operations in the
+// same order (series/bracket.cpp), so the same bits.
+[[nodiscard]] inline Bracket fast_bracket_of(const FastSlot& slot, float value) {
+  constexpr float hundred = 100;
+  constexpr float one = 1;
+  Bracket bracket;
+  bracket.lower = slot.lower;
+  bracket.upper = slot.upper;
+  const Extended below_ratio = widen(bracket.lower) / widen(value);
+  bracket.below_pct = store(-below_ratio * widen(hundred) + widen(hundred));
+  const Extended above_ratio = widen(bracket.upper) / widen(value);
+  bracket.above_pct = store(-(-above_ratio + widen(one)) * widen(hundred));
+  bracket.closest = bracket.above_pct > bracket.below_pct ? bracket.lower : bracket.upper;
+  return bracket;
+}
+
+// find_bracket(table of the series, value, decade_scale(value)), by the tables. Requires
+// 0.1 <= value <= 100000000.
+[[nodiscard]] inline Bracket fast_find_bracket(const FastSeriesTable& table, float value) {
+  return fast_bracket_of(fast_slot(table, value), value);
+}
+
+// Every point where the answer of a series changes (a threshold inside its decade, or a decade
+// edge), as float bits, in increasing order; for the tests, which check the floats on both sides
+// of each.
+struct FastEdges {
+  std::array<std::uint32_t, std::size_t{fast_decade_count} * (e96_count + 1)> bits{};
+  std::size_t count = 0;
+};
+[[nodiscard]] const FastEdges& fast_edges(Series series);
+
+}  // namespace series
