@@ -117,9 +117,11 @@ def bench_batch(args, work):
         out.write(b"4.8k\n\n")
     ten_thousand = os.path.join(work, "ten_thousand.txt")
     make_batch(10000, ten_thousand)
-    peaks = [statistics.median(peak_rss_kib(args.program, path, work) for _ in range(3))
+    # The C library is mapped shared, and the pages of it a run touches vary by about 100 KiB
+    # from run to run: a median of seven holds the figure steady.
+    peaks = [statistics.median(peak_rss_kib(args.program, path, work) for _ in range(7))
              for path in (single, ten_thousand, batch)]
-    print(f"memory: peak RSS (/usr/bin/time, median of 3) {peaks[0]} KiB for one entry, "
+    print(f"memory: peak RSS (/usr/bin/time, median of 7) {peaks[0]} KiB for one entry, "
           f"{peaks[1]} KiB for 10,000, {peaks[2]} KiB for {args.entries:,}: "
           + ("constant" if peaks[2] <= peaks[1] + 64 else "GROWS")
           + " in the number of entries (within 64 KiB); "
