@@ -26,7 +26,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TARGETS = {"batch": 3.0, "startup": 1.2, "callgrind": 3000}
+TARGETS = {"batch": 3.0, "startup": 1.0, "callgrind": 1000}
 
 
 def make_batch(count, path):
@@ -154,7 +154,8 @@ def bench_startup(args, work):
     for times, (how, _) in zip(floors, references):
         ratio = median_ratio(tool, times)
         print(f"  reference program {how}: median {statistics.median(times) * 1e6:.0f} us, "
-              f"ratio {ratio:.2f} (target 1.2): {verdict(ratio, TARGETS['startup'])}")
+              f"ratio {ratio:.2f} (target {TARGETS['startup']}): "
+              f"{verdict(ratio, TARGETS['startup'])}")
 
 
 def write_long_line(path, mebibytes):
