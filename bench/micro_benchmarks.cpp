@@ -106,9 +106,12 @@ void format_e24(benchmark::State& state) {
 }
 BENCHMARK(format_e24);
 
+// Deviations of the kinds the result lines show: ordinary ones, two digits before the point, one
+// just under a whole number, a tiny one, an exact one.
+constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
+                                             15.295926F, 0.0021073F, 6.25F};
+
 void deviation_text(benchmark::State& state) {
-  constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
-                                               15.295926F, 0.0021073F, 6.25F};
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(dialogue::deviation_text(deviations.at(i++ % deviations.size())));
@@ -117,8 +120,6 @@ void deviation_text(benchmark::State& state) {
 BENCHMARK(deviation_text);
 
 void fast_deviation_text(benchmark::State& state) {
-  constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
-                                               15.295926F, 0.0021073F, 6.25F};
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(dialogue::fast_deviation_text(deviations.at(i++ % deviations.size())));

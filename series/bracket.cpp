@@ -27,8 +27,6 @@ constexpr std::array<Decade, 8> decades = {{{1, 0.01F},
 // put the first mantissa of their decade just above 0.1 and 10.
 constexpr float search_tolerance = -0.00001F;
 constexpr float match_tolerance = 0.0001F;
-constexpr float hundred = 100;
-constexpr float one = 1;
 
 // The preferred value in slot i under the scale, with a 64-bit significand.
 Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
@@ -80,18 +78,8 @@ Bracket find_bracket(const SeriesTable& table, float value, float scale) {
   }
   const int lower_index = passing > 1 ? passing : 1;
 
-  Bracket bracket;
-  bracket.lower = store(scaled_mantissa(table, lower_index, scale));
-  bracket.upper = store(scaled_mantissa(table, lower_index + 1, scale));
-
-  // The order of operations is part of the result: each deviation is stored once, at the end.
-  const Extended below_ratio = widen(bracket.lower) / widen(value);
-  bracket.below_pct = store(-below_ratio * widen(hundred) + widen(hundred));
-  const Extended above_ratio = widen(bracket.upper) / widen(value);
-  bracket.above_pct = store(-(-above_ratio + widen(one)) * widen(hundred));
-
-  bracket.closest = bracket.above_pct > bracket.below_pct ? bracket.lower : bracket.upper;
-  return bracket;
+  return bracket_between(store(scaled_mantissa(table, lower_index, scale)),
+                         store(scaled_mantissa(table, lower_index + 1, scale)), value);
 }
 
 bool is_exact_match(float value, float closest) {

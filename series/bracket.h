@@ -1,6 +1,7 @@
 // Placing a desired value between two neighbouring preferred values of a series.
 #pragma once
 
+#include "series/extended.h"
 #include "series/series_table.h"
 
 namespace series {
@@ -13,6 +14,23 @@ struct Bracket {
   float above_pct = 0;  // positive when upper lies above the desired value
   float closest = 0;    // lower or upper
 };
+
+// The Bracket of value between the stored neighbours lower and upper: their deviations and the
+// closest of them. The order of operations is part of the result: each deviation is carried with
+// a 64-bit significand and stored once, at the end. Inline, as the fast search calls it per entry.
+[[nodiscard]] inline Bracket bracket_between(float lower, float upper, float value) {
+  constexpr float hundred = 100;
+  constexpr float one = 1;
+  Bracket bracket;
+  bracket.lower = lower;
+  bracket.upper = upper;
+  const Extended below_ratio = widen(lower) / widen(value);
+  bracket.below_pct = store(-below_ratio * widen(hundred) + widen(hundred));
+  const Extended above_ratio = widen(upper) / widen(value);
+  bracket.above_pct = store(-(-above_ratio + widen(one)) * widen(hundred));
+  bracket.closest = bracket.above_pct > bracket.below_pct ? lower : upper;
+  return bracket;
+}
 
 // The power of ten that takes the mantissas of a series to the decade of value:
 // 0.001 below 1 ohm, up to 100000 from 10 megohms on. A value on a decade edge belongs to the

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "series/fixed_text.h"
+#include "series/notation_rules.h"
 
 namespace series {
 namespace {
@@ -51,14 +52,16 @@ consteval std::uint32_t threshold_bits(const SeriesTable& table, int slot, float
 
 // ---- the notations: format_e96 and format_e24 (series/notation.cpp) when compiling ----
 //
-// The reference routines do not run when compiling (number_text.cpp writes words through
-// memcpy), so this is a second form of them for the floats they meet here; the unit tests hold
-// every notation of the tables to format_e96 and format_e24 of the same float.
+// The notation rules are shared (series/notation_rules.h), but number_text does not run when
+// compiling (number_text.cpp writes words through memcpy), so the tables apply the rules to a
+// second form of it for the floats they meet here; the unit tests hold every notation of the
+// tables to format_e96 and format_e24 of the same float. Only the tables call it, when
+// compiling.
 
 // number_text without its blank, for 0 and for a float from 0.0001 up to 2^23, which is all a
 // notation of a series value needs: seven significant digits rounded to nearest, ties to even,
 // then the fixed form with trailing zeros after the point and a final point dropped.
-consteval ShortText constant_number_text(float x) {
+constexpr ShortText constant_number_text(float x) {
   ShortText out;
   if (x == 0) {
     out.push_back('0');
@@ -120,58 +123,6 @@ consteval ShortText constant_number_text(float x) {
   throw std::logic_error("constant_number_text: no power of ten fits");
 }
 
-// The bands of series/notation.cpp, and its cut.
-struct Band {
-  float below;
-  bool lifted;
-  std::size_t keep;
-  bool suffixed;
-};
-constexpr std::array<Band, 3> e96_bands = {{
-    {1, true, 5, false},
-    {100, true, 4, true},
-    {1000, false, 3, true},
-}};
-constexpr std::array<Band, 4> e24_bands = {{
-    {1, true, 4, false},
-    {10, true, 3, true},
-    {100, false, 2, true},
-    {1000, false, 3, true},
-}};
-constexpr float notation_offset = 0.00001F;
-
-consteval ShortText constant_notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
-  const float t = store(widen(r) + widen(notation_offset));
-  float y = r;
-  char suffix = 0;
-  if (t >= 1000) {
-    y = store(widen(t) / widen(1000.0F));
-    suffix = 'K';
-  }
-  if (t >= 1000000) {
-    y = store(widen(t) / widen(1000000.0F));
-    suffix = 'M';
-  }
-  for (const Band& band : bands) {
-    if (!(y < band.below)) {
-      continue;
-    }
-    ShortText result =
-        constant_number_text(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
-    if (band.lifted) {
-      result.append(pad_zeros, '0');
-    }
-    result.truncate(band.keep);
-    if (band.suffixed && suffix != 0) {
-      result.push_back(suffix);
-    }
-    return result;
-  }
-  ShortText error;
-  error.append("error");
-  return error;
-}
-
 consteval PaddedNotation padded(const ShortText& text) {
   if (text.size() > 7) {
     throw std::logic_error("padded: a notation of more than seven characters");
@@ -201,15 +152,15 @@ struct Decade {
 consteval Decade make_decade(Series series, int d) {
   const SeriesTables tables = constant_series();
   const SeriesTable& table = series == Series::e96 ? tables.e96_table : tables.e24_table;
-  const std::span<const Band> bands =
-      series == Series::e96 ? std::span<const Band>(e96_bands) : std::span<const Band>(e24_bands);
-  const std::size_t pad_zeros = series == Series::e96 ? 3 : 2;
   const float scale = decade_scales.at(static_cast<std::size_t>(d));
   Decade decade;
   for (int k = 1; k <= table.series_count + 1; ++k) {
     const auto slot = static_cast<std::size_t>(k);
     decade.values.at(slot) = store(scaled_mantissa(table, k, scale));
-    decade.notations.at(slot) = padded(constant_notation(decade.values.at(slot), bands, pad_zeros));
+    const float value = decade.values.at(slot);
+    decade.notations.at(slot) =
+        padded(series == Series::e96 ? notation_rules::e96_notation(value, constant_number_text)
+                                     : notation_rules::e24_notation(value, constant_number_text));
     if (k <= table.series_count) {
       decade.thresholds.at(slot) = threshold_bits(table, k, scale);
       if (k > 1 && decade.thresholds.at(slot) <= decade.thresholds.at(slot - 1)) {

@@ -83,20 +83,10 @@ struct FastSeriesTable {
   return table.slots[bits >= bucket.edge ? bucket.from_edge : bucket.below_edge];
 }
 
-// The rest of find_bracket: the deviations and the closest neighbour, the same operations in the
-// same order (series/bracket.cpp), so the same bits.
+// The rest of find_bracket: bracket_between the slot's stored neighbours (series/bracket.h), as
+// find_bracket ends too.
 [[nodiscard]] inline Bracket fast_bracket_of(const FastSlot& slot, float value) {
-  constexpr float hundred = 100;
-  constexpr float one = 1;
-  Bracket bracket;
-  bracket.lower = slot.lower;
-  bracket.upper = slot.upper;
-  const Extended below_ratio = widen(bracket.lower) / widen(value);
-  bracket.below_pct = store(-below_ratio * widen(hundred) + widen(hundred));
-  const Extended above_ratio = widen(bracket.upper) / widen(value);
-  bracket.above_pct = store(-(-above_ratio + widen(one)) * widen(hundred));
-  bracket.closest = bracket.above_pct > bracket.below_pct ? bracket.lower : bracket.upper;
-  return bracket;
+  return bracket_between(slot.lower, slot.upper, value);
 }
 
 // find_bracket(table of the series, value, decade_scale(value)), by the tables. Requires

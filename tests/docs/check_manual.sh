@@ -7,6 +7,8 @@
 # (build/release/tavrimel.1), whose title line CMake filled in with the project's version and a
 # date. Exits 77 (skipped) when mandoc or groff is missing.
 set -euo pipefail
+# shellcheck source=tests/docs/batch_check.sh
+. "$(dirname "$0")/batch_check.sh"
 
 manual=${1:?usage: check_manual.sh MANUAL PROGRAM}
 program=${2:?usage: check_manual.sh MANUAL PROGRAM}
@@ -63,17 +65,5 @@ BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work
   { print >expected }' "$work/batch"
 [ -s "$work/batch-expected" ] ||
   fail "no batch under EXAMPLES: \"\$ cat values.txt\", the values, then \"$batch_command\""
-status=0
-"$program" <"$work/values.txt" >"$work/batch-actual" || status=$?
-[ "$status" -eq 0 ] || fail "the batch ends with status $status, not 0"
-# The lines end in CR LF, which the documented tr strips.
-while IFS= read -r line; do printf '%s\r\n' "$line"; done <"$work/batch-expected" \
-  >"$work/batch-expected-crlf"
-if ! cmp -s "$work/batch-expected-crlf" "$work/batch-actual"; then
-  fail "the batch in the manual is not what $program writes (CR shown as ^M):
-$(diff <(cat -A "$work/batch-expected-crlf") <(cat -A "$work/batch-actual") || true)"
-fi
-"$program" <"$work/values.txt" | tr -d '\r' >"$work/batch-stripped"
-cmp -s "$work/batch-expected" "$work/batch-stripped" ||
-  fail "the batch in the manual through tr -d '\\r' differs from the block"
+check_batch "$program" "$work/values.txt" "$work/batch-expected" "$work" "the batch in the manual"
 echo "check_manual: $manual is lint clean, renders, and its session and batch match the program"

@@ -5,6 +5,8 @@
 # "$ tavrimel < values.txt | tr -d '\r'" and what that prints.
 # Usage: check_readme.sh README PROGRAM
 set -euo pipefail
+# shellcheck source=tests/docs/batch_check.sh
+. "$(dirname "$0")/batch_check.sh"
 
 readme=${1:?usage: check_readme.sh README PROGRAM}
 program=${2:?usage: check_readme.sh README PROGRAM}
@@ -40,17 +42,5 @@ BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work
   part == 2 { print >expected }' "$readme"
 [ -s "$work/batch-expected" ] ||
   fail "no batch: a fenced block with \"\$ cat values.txt\", the values, then \"$batch_command\""
-status=0
-"$program" <"$work/values.txt" >"$work/batch-actual" || status=$?
-[ "$status" -eq 0 ] || fail "the batch ends with status $status, not 0"
-# The lines end in CR LF, which the documented tr strips.
-while IFS= read -r line; do printf '%s\r\n' "$line"; done <"$work/batch-expected" \
-  >"$work/batch-expected-crlf"
-if ! cmp -s "$work/batch-expected-crlf" "$work/batch-actual"; then
-  fail "the README batch is not what $program writes (CR shown as ^M):
-$(diff <(cat -A "$work/batch-expected-crlf") <(cat -A "$work/batch-actual") || true)"
-fi
-"$program" <"$work/values.txt" | tr -d '\r' >"$work/batch-stripped"
-cmp -s "$work/batch-expected" "$work/batch-stripped" ||
-  fail "the README batch through tr -d '\\r' differs from the block"
+check_batch "$program" "$work/values.txt" "$work/batch-expected" "$work" "the README batch"
 echo "check_readme: the example session and the batch in $readme match the program"

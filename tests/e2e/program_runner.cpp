@@ -11,17 +11,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace e2e {
 namespace {
-
-// Empty for a native build; the emulator and its arguments for a cross build.
-constexpr const char* program_launcher[] = {TAVRIMEL_PROGRAM_LAUNCHER nullptr};
 
 void close_both(std::array<int, 2>& fds) {
   for (int& fd : fds) {
@@ -38,16 +33,6 @@ void close_end(std::array<int, 2>& fds, std::size_t end) {
     ::close(fds.at(end));
     fds.at(end) = -1;
   }
-}
-
-std::vector<std::string> wrapper_words() {
-  std::vector<std::string> words;
-  const char* const wrapper = std::getenv("TAVRIMEL_TEST_WRAPPER");
-  std::istringstream stream(wrapper == nullptr ? "" : wrapper);
-  for (std::string word; stream >> word;) {
-    words.push_back(word);
-  }
-  return words;
 }
 
 // A regular file with no name: in memory where the system has memfd_create (Linux, FreeBSD 13),
@@ -137,12 +122,7 @@ bool have_full_device() {
 }
 
 ProgramRun run_program(std::string_view input, const RunOptions& options) {
-  // The wrapper (valgrind, say) comes first; a cross-built program then runs through its
-  // emulator, named before it on the command line.
-  std::vector<std::string> words = wrapper_words();
-  words.insert(words.end(), std::begin(program_launcher), std::end(program_launcher) - 1);
-  words.emplace_back(TAVRIMEL_PROGRAM);
-  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> words = program_command(options.arguments);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) {

@@ -39,6 +39,10 @@ struct RunOptions {
 // program, split at blanks (for instance "valgrind --error-exitcode=99 --leak-check=full").
 ProgramRun run_program(std::string_view input, const RunOptions& options = {});
 
+// The words run_program starts: the wrapper's (valgrind, say) first; then, for a cross build, the
+// emulator and its arguments; then the program and the arguments.
+std::vector<std::string> program_command(const std::vector<std::string>& arguments);
+
 // A pipe whose ends close on exec, by POSIX pipe() and fcntl() (pipe2 is not everywhere); throws
 // std::runtime_error when the system has none to give.
 std::array<int, 2> close_on_exec_pipe();

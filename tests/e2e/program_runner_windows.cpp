@@ -4,8 +4,6 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -98,16 +96,6 @@ std::wstring quoted(const std::wstring& word) {
   return result + L"\"";
 }
 
-std::vector<std::string> wrapper_words() {
-  std::vector<std::string> words;
-  const char* const wrapper = std::getenv("TAVRIMEL_TEST_WRAPPER");
-  std::istringstream stream(wrapper == nullptr ? "" : wrapper);
-  for (std::string word; stream >> word;) {
-    words.push_back(word);
-  }
-  return words;
-}
-
 // A file holding text, read from its start, gone once its last handle is closed.
 Handle file_holding(std::string_view text) {
   std::array<wchar_t, MAX_PATH + 1> directory{};
@@ -173,9 +161,7 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     // Anonymous pipes have only the obsolete PIPE_NOWAIT mode, which no Windows parent sets.
     throw std::invalid_argument("non-blocking pipes are not made on Windows");
   }
-  std::vector<std::string> words = wrapper_words();
-  words.emplace_back(TAVRIMEL_PROGRAM);
-  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  const std::vector<std::string> words = program_command(options.arguments);
   std::wstring command_line;
   for (const std::string& word : words) {
     command_line += (command_line.empty() ? L"" : L" ") + quoted(wide(word));

@@ -16,26 +16,19 @@
 #include <system_error>
 #include <vector>
 
+#include "support/accepted_range.h"
 #include "sweep/forms.h"
 
 namespace {
 
-constexpr float lowest = 0.1F;
-constexpr float highest = 100000000.0F;
-// A prime stride through the bit patterns keeps clear of the powers of two of the float format:
-// the low bits of the sampled values vary from one to the next.
-constexpr std::uint32_t stride = 12289;
-constexpr float decade_edges[] = {0.1F,  1,      10,      100,      1000,
-                                  10000, 100000, 1000000, 10000000, 100000000};
+using support::accepted_range::decade_edges;
+using support::accepted_range::highest;
+using support::accepted_range::lowest;
+using support::accepted_range::stride;
+using support::accepted_range::value_text;
+
 // How far from a preferred value an exact match reaches, in ohms.
 constexpr double match_reach = 0.0001;
-
-std::string value_text(float value) {
-  char text[64];
-  static_cast<void>(std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")",
-                                  static_cast<double>(value), std::bit_cast<std::uint32_t>(value)));
-  return text;
-}
 
 std::string describe(const sweep::SeriesAnswer& answer) {
   std::string text;

@@ -19,26 +19,20 @@
 #include "series/bracket.h"
 #include "series/notation.h"
 #include "series/series_table.h"
+#include "support/accepted_range.h"
 
 namespace series {
 namespace {
 
-constexpr float lowest = 0.1F;
-constexpr float highest = 100000000.0F;
-constexpr std::uint32_t lowest_bits = std::bit_cast<std::uint32_t>(lowest);
-constexpr std::uint32_t highest_bits = std::bit_cast<std::uint32_t>(highest);
-// A prime stride through the bit patterns, so that the low bits vary.
-constexpr std::uint32_t stride = 12289;
-constexpr float decade_edges[] = {0.1F,  1,      10,      100,      1000,
-                                  10000, 100000, 1000000, 10000000, 100000000};
-constexpr Series both_series[] = {Series::e96, Series::e24};
+using support::accepted_range::decade_edges;
+using support::accepted_range::highest;
+using support::accepted_range::highest_bits;
+using support::accepted_range::lowest;
+using support::accepted_range::lowest_bits;
+using support::accepted_range::stride;
+using support::accepted_range::value_text;
 
-std::string value_text(float value) {
-  char text[64];
-  static_cast<void>(std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")",
-                                  static_cast<double>(value), std::bit_cast<std::uint32_t>(value)));
-  return text;
-}
+constexpr Series both_series[] = {Series::e96, Series::e24};
 
 float from_bits(std::uint32_t bits) {
   return std::bit_cast<float>(bits);
