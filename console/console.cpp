@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
-#include <string>
 
 #include "console/line_assembler.h"
 #include "console/line_buffer.h"
@@ -135,7 +134,7 @@ std::span<char> read_piped_line(bool echo) {
     const std::size_t stored_before = session.assembler.line().size();
     session.input_begin += session.assembler.take(available);
     if (echo) {
-      write_text(session.assembler.line().substr(stored_before));
+      write_text(slice(session.assembler.line(), stored_before));
     }
     if (session.assembler.has_line()) {
       break;
@@ -214,7 +213,7 @@ void write_to_keyboard_terminal(std::string_view bytes) {
 
 // The editing is drawn on the terminal; when the output descriptor is no terminal, that output
 // gets just the prompt, the finished line and CR LF, as if the line had been piped in.
-std::string read_typed_line(std::string_view prompt) {
+Bytes read_typed_line(std::string_view prompt) {
   const Screen screen =
       session.output_is_terminal
           ? Screen{session.streams.output, write_text, flush_output}

@@ -37,7 +37,7 @@ Key key_of(KeyKind kind) {
 }
 
 Key insert_of(std::string_view text) {
-  return Key{KeyKind::insert, std::string(text)};
+  return Key{KeyKind::insert, Bytes(text)};
 }
 
 struct Modifiers {
@@ -92,7 +92,7 @@ std::optional<Numbers> numbers_of(std::string_view parameters) {
       }
       ++numbers.count;
     } else if (c >= '0' && c <= '9') {
-      unsigned& value = numbers.values.at(numbers.count - 1);
+      unsigned& value = numbers.values[numbers.count - 1];
       if (value <= number_cap) {
         value = value * 10 + static_cast<unsigned>(c - '0');
       }
@@ -175,8 +175,8 @@ bool is_cursor_report(std::string_view parameters) {
   const auto digits = [](std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  return separator != std::string_view::npos && digits(parameters.substr(0, separator)) &&
-         digits(parameters.substr(separator + 1));
+  return separator != std::string_view::npos && digits(slice(parameters, 0, separator)) &&
+         digits(slice(parameters, separator + 1));
 }
 
 // A key named by its final letter, after ESC [ or ESC O and the parameters. rxvt's lower-case
@@ -242,7 +242,7 @@ KeyKind key_of_alt(unsigned char c) {
 
 }  // namespace
 
-void KeyDecoder::feed(char byte, std::vector<Key>& keys) {
+void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
   const auto c = static_cast<unsigned char>(byte);
   const bool skip = after_carriage_return_ && c == '\n';
   after_carriage_return_ = false;
@@ -272,18 +272,18 @@ void KeyDecoder::feed(char byte, std::vector<Key>& keys) {
   }
 }
 
-void KeyDecoder::finish_sequence(KeyKind kind, std::vector<Key>& keys) {
+void KeyDecoder::finish_sequence(KeyKind kind, Sequence<Key>& keys) {
   keys.push_back(key_of(kind));
   state_ = State::ground;
   alt_ = false;
 }
 
-void KeyDecoder::drop_sequence_before(unsigned char c, std::vector<Key>& keys) {
+void KeyDecoder::drop_sequence_before(unsigned char c, Sequence<Key>& keys) {
   finish_sequence(KeyKind::ignored, keys);
   feed_ground(c, keys);
 }
 
-void KeyDecoder::feed_escape(unsigned char c, std::vector<Key>& keys) {
+void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
   if (c == '[' || c == 'O') {
     state_ = c == '[' ? State::csi : State::ss3;
     parameters_.clear();
@@ -311,7 +311,7 @@ void KeyDecoder::feed_escape(unsigned char c, std::vector<Key>& keys) {
   }
 }
 
-void KeyDecoder::feed_csi(unsigned char c, std::vector<Key>& keys) {
+void KeyDecoder::feed_csi(unsigned char c, Sequence<Key>& keys) {
   const bool room = parameters_.size() + intermediates_.size() < longest_sequence;
   if (is_parameter_byte(c) && intermediates_.empty() && room) {
     parameters_ += static_cast<char>(c);
@@ -332,7 +332,7 @@ void KeyDecoder::feed_csi(unsigned char c, std::vector<Key>& keys) {
   }
 }
 
-void KeyDecoder::feed_ss3(unsigned char c, std::vector<Key>& keys) {
+void KeyDecoder::feed_ss3(unsigned char c, Sequence<Key>& keys) {
   if (is_parameter_byte(c) && parameters_.size() < longest_sequence) {
     parameters_ += static_cast<char>(c);
   } else if (is_final_byte(c)) {
@@ -342,14 +342,14 @@ void KeyDecoder::feed_ss3(unsigned char c, std::vector<Key>& keys) {
   }
 }
 
-void KeyDecoder::flush_partial_character(std::vector<Key>& keys) {
+void KeyDecoder::flush_partial_character(Sequence<Key>& keys) {
   for (const char b : partial_character_) {
     keys.push_back(insert_of(std::string_view(&b, 1)));
   }
   partial_character_.clear();
 }
 
-void KeyDecoder::feed_ground(unsigned char c, std::vector<Key>& keys) {
+void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
   if (!partial_character_.empty()) {
     if (is_continuation(c)) {
       partial_character_ += static_cast<char>(c);
@@ -367,7 +367,7 @@ void KeyDecoder::feed_ground(unsigned char c, std::vector<Key>& keys) {
     if (length == 1) {
       keys.push_back(insert_of(std::string_view(&b, 1)));
     } else {
-      partial_character_ = std::string(1, b);
+      partial_character_ = std::string_view(&b, 1);
       character_length_ = length;
     }
     return;

@@ -40,8 +40,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <vector>
+
+#include "console/bytes.h"
+#include "console/sequence.h"
 
 namespace console {
 
@@ -76,7 +77,7 @@ enum class KeyKind {
 
 struct Key {
   KeyKind kind = KeyKind::ignored;
-  std::string text;
+  Bytes text;
 
   bool operator==(const Key&) const = default;
 };
@@ -87,7 +88,7 @@ class KeyDecoder {
   explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
 
   // Appends the keys that byte completes to keys.
-  void feed(char byte, std::vector<Key>& keys);
+  void feed(char byte, Sequence<Key>& keys);
 
  private:
   enum class State {
@@ -97,20 +98,20 @@ class KeyDecoder {
     linux_function,  // ESC [ [
     ss3,             // ESC O and its parameter bytes so far
   };
-  void feed_ground(unsigned char c, std::vector<Key>& keys);
-  void feed_escape(unsigned char c, std::vector<Key>& keys);
-  void feed_csi(unsigned char c, std::vector<Key>& keys);
-  void feed_ss3(unsigned char c, std::vector<Key>& keys);
-  void finish_sequence(KeyKind kind, std::vector<Key>& keys);
-  void drop_sequence_before(unsigned char c, std::vector<Key>& keys);
-  void flush_partial_character(std::vector<Key>& keys);
+  void feed_ground(unsigned char c, Sequence<Key>& keys);
+  void feed_escape(unsigned char c, Sequence<Key>& keys);
+  void feed_csi(unsigned char c, Sequence<Key>& keys);
+  void feed_ss3(unsigned char c, Sequence<Key>& keys);
+  void finish_sequence(KeyKind kind, Sequence<Key>& keys);
+  void drop_sequence_before(unsigned char c, Sequence<Key>& keys);
+  void flush_partial_character(Sequence<Key>& keys);
 
   bool utf8_;
   State state_ = State::ground;
-  bool alt_ = false;               // an ESC came before the sequence's own
-  std::string parameters_;         // parameter bytes of the sequence so far
-  std::string intermediates_;      // intermediate bytes of the sequence so far
-  std::string partial_character_;  // leading bytes of a multi-byte character so far
+  bool alt_ = false;         // an ESC came before the sequence's own
+  Bytes parameters_;         // parameter bytes of the sequence so far
+  Bytes intermediates_;      // intermediate bytes of the sequence so far
+  Bytes partial_character_;  // leading bytes of a multi-byte character so far
   std::size_t character_length_ = 0;
   bool after_carriage_return_ = false;  // an LF right after the CR that ended a line is skipped
 };

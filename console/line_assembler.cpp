@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/bytes.h"
+
 namespace console {
 namespace {
 
@@ -65,7 +67,7 @@ std::size_t LineAssembler::take(std::string_view input) {
   while (taken < input.size()) {
     // Copy a run of plain bytes at once: long lines are mostly such runs.
     const std::size_t run_end = stored_run_end(input, taken);
-    line_.append(input.substr(taken, run_end - taken));
+    line_.append(slice(input, taken, run_end - taken));
     taken = run_end;
     if (taken == input.size()) {
       break;

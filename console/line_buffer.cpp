@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
+
+#include "console/out_of_memory.h"
 
 namespace console {
 namespace {
@@ -39,12 +40,12 @@ LineBuffer::~LineBuffer() {
 char* LineBuffer::reserve_more(std::size_t count) {
   if (count > capacity_ - size_) {
     if (count > static_cast<std::size_t>(-1) / 2 - size_) {
-      throw std::bad_alloc();
+      out_of_memory();
     }
     const std::size_t capacity = std::max({first_capacity, 2 * capacity_, size_ + count});
     void* const grown = std::realloc(data_, capacity);
     if (grown == nullptr) {
-      throw std::bad_alloc();
+      out_of_memory();
     }
     data_ = static_cast<char*>(grown);
     capacity_ = capacity;

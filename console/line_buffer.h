@@ -19,7 +19,7 @@ class LineBuffer {
   LineBuffer& operator=(LineBuffer&& other) noexcept;
   ~LineBuffer();
 
-  // Both throw std::bad_alloc when memory runs out, as a growing std::string would.
+  // Both end the program when memory runs out (out_of_memory).
   void append(std::string_view bytes);
   void append(std::size_t count, char byte);
 

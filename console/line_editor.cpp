@@ -1,6 +1,8 @@
 #include "console/line_editor.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <utility>
 
 #include "console/utf8.h"
@@ -9,23 +11,27 @@ namespace console {
 namespace {
 
 constexpr std::size_t tab_width = 8;
+constexpr std::string_view tab_blanks = "        ";  // tab_width of them
 
 constexpr std::string_view erase_to_end_of_row = "\x1b[K";
 constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
 constexpr std::string_view clear_whole_screen = "\x1b[H\x1b[2J";
 
 // ESC [ n final, with n always written.
-std::string control(std::size_t n, char final_byte) {
-  std::string sequence = "\x1b[" + std::to_string(n);
-  sequence.push_back(final_byte);
+Bytes control(std::size_t n, char final_byte) {
+  std::array<char, 24> digits{};  // any size_t fits
+  const char* const end = std::to_chars(digits.begin(), digits.end(), n).ptr;
+  Bytes sequence("\x1b[");
+  sequence += std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  sequence += final_byte;
   return sequence;
 }
 
 // The shortest bytes that take the cursor from column from to column to on its row. A cursor
 // that waits in the last column after writing it (pending) is where terminals disagree, so it
 // moves from column 0 only.
-std::string cursor_move(std::size_t from, std::size_t to, bool pending) {
-  std::string from_start(1, '\r');
+Bytes cursor_move(std::size_t from, std::size_t to, bool pending) {
+  Bytes from_start("\r");
   if (to > 0) {
     from_start += control(to, 'C');
   }
@@ -33,9 +39,9 @@ std::string cursor_move(std::size_t from, std::size_t to, bool pending) {
     return from_start;
   }
   if (to >= from) {
-    return to == from ? std::string() : control(to - from, 'C');
+    return to == from ? Bytes() : control(to - from, 'C');
   }
-  std::string left = from - to == 1 ? std::string(1, '\b') : control(from - to, 'D');
+  Bytes left = from - to == 1 ? Bytes("\b") : control(from - to, 'D');
   return left.size() <= from_start.size() ? left : from_start;
 }
 
@@ -77,7 +83,7 @@ std::size_t LineEditor::next_boundary(std::size_t position) const {
 }
 
 std::size_t LineEditor::columns_before_cursor() const {
-  return screen_columns(std::string_view(line_).substr(0, cursor_), utf8_, columns_);
+  return screen_columns(slice(line_, 0, cursor_), utf8_, columns_);
 }
 
 void LineEditor::insert(std::string_view text) {
@@ -141,7 +147,7 @@ void LineEditor::kill(std::size_t from, std::size_t to, bool after_kill) {
   if (from == to) {
     return;  // nothing removed: what is kept stays, and the run of kills goes on
   }
-  const std::string_view text = std::string_view(line_).substr(from, to - from);
+  const std::string_view text = slice(line_, from, to - from);
   if (!after_kill) {
     killed_ = text;
   } else if (from < cursor_) {
@@ -161,7 +167,7 @@ EditOutcome LineEditor::apply(const Key& key) {
     case KeyKind::tab: {
       // Counted in screen columns from the start of the line, so the blanks end on a tab stop.
       const std::size_t column = columns_before_cursor();
-      insert(std::string(tab_width - column % tab_width, ' '));
+      insert(slice(tab_blanks, 0, tab_width - column % tab_width));
       break;
     }
     case KeyKind::enter:
@@ -246,8 +252,8 @@ EditOutcome LineEditor::apply(const Key& key) {
   return EditOutcome::editing;
 }
 
-std::vector<LineEditor::Piece> LineEditor::layout() const {
-  std::vector<Piece> pieces;
+Sequence<LineEditor::Piece> LineEditor::layout() const {
+  Sequence<Piece> pieces;
   const auto add = [&](std::string_view text, std::size_t offset) {
     for (std::size_t p = 0; p < text.size();) {
       const ScreenCharacter character = screen_character(text, p, utf8_, columns_);
@@ -267,9 +273,9 @@ LineEditor::Cell LineEditor::cell_of(const Piece& piece) const {
     cell.bytes.push_back(' ');
   }
   if (piece.begin < prompt_.size()) {
-    cell.bytes.append(prompt_, piece.begin, piece.length);
+    cell.bytes.append(slice(prompt_, piece.begin, piece.length));
   } else {
-    cell.bytes.append(line_, piece.begin - prompt_.size(), piece.length);
+    cell.bytes.append(slice(line_, piece.begin - prompt_.size(), piece.length));
   }
   cell.columns = piece.columns;
   return cell;
@@ -326,13 +332,13 @@ bool LineEditor::terminal_rewrapped(std::size_t width, const WrapPlace& wrapped)
   return wrapping_ == Wrapping::rewraps;
 }
 
-std::string LineEditor::render(std::size_t width) {
+Bytes LineEditor::render(std::size_t width) {
   width = std::max<std::size_t>(width, 1);
   // The rightmost column the cursor may take: never the last one, where it would wait for a
   // wrap that terminals handle differently. A character under the cursor may fill the last.
   const std::size_t cursor_limit = width >= 2 ? width - 2 : 0;
-  const std::vector<Piece> pieces = layout();
-  std::vector<std::size_t> starts;  // the column where each screen character starts, then the end
+  const Sequence<Piece> pieces = layout();
+  Sequence<std::size_t> starts;  // the column where each screen character starts, then the end
   starts.reserve(pieces.size() + 1);
   std::size_t total = 0;
   for (const Piece& piece : pieces) {
@@ -373,7 +379,7 @@ std::string LineEditor::render(std::size_t width) {
   while (last < pieces.size() && starts[last + 1] - view <= width) {
     ++last;
   }
-  std::vector<Cell> cells;
+  Sequence<Cell> cells;
   cells.reserve(last - first);
   for (std::size_t i = first; i < last; ++i) {
     cells.push_back(cell_of(pieces[i]));
@@ -381,7 +387,7 @@ std::string LineEditor::render(std::size_t width) {
   const std::size_t row_width = starts[last] - view;
   const std::size_t row_column = column - view;
 
-  std::string out;
+  Bytes out;
   std::size_t at = drawn_column_;  // the cursor's column once out is shown
   const auto write_from = [&](std::size_t index) {
     for (std::size_t i = index; i < cells.size(); ++i) {
@@ -427,9 +433,9 @@ std::string LineEditor::render(std::size_t width) {
     if (same < cells.size() && same < drawn_cells_.size() &&
         drawn_column_ == same_width + drawn_cells_[same].columns &&
         cells[same].columns == drawn_cells_[same].columns &&
-        cells[same].bytes.starts_with(drawn_cells_[same].bytes)) {
+        cells[same].bytes.view().starts_with(drawn_cells_[same].bytes)) {
       // Marks typed after the character left of the cursor: the terminal adds them to its cell.
-      out.append(cells[same].bytes, drawn_cells_[same].bytes.size());
+      out.append(slice(cells[same].bytes, drawn_cells_[same].bytes.size()));
       same_width += cells[same].columns;
       ++same;
       skip_same();
@@ -454,8 +460,8 @@ std::string LineEditor::render(std::size_t width) {
   return out;
 }
 
-std::string LineEditor::render_finished() const {
-  std::vector<Cell> cells;
+Bytes LineEditor::render_finished() const {
+  Sequence<Cell> cells;
   for (const Piece& piece : layout()) {
     cells.push_back(cell_of(piece));
   }
@@ -464,7 +470,7 @@ std::string LineEditor::render_finished() const {
   }
   // Written past the right edge on purpose: the terminal wraps it, and the whole entry stays
   // on the screen above the answer.
-  std::string out(1, '\r');
+  Bytes out("\r");
   for (const Cell& cell : cells) {
     out += cell.bytes;
   }

@@ -28,11 +28,11 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "console/bytes.h"
 #include "console/key_decoder.h"
+#include "console/sequence.h"
 #include "console/utf8.h"
 
 namespace console {
@@ -60,7 +60,7 @@ class LineEditor {
   // Keeps the finished line for Up and Down; empty lines and repeats of the newest are not kept.
   void remember_line();
 
-  [[nodiscard]] const std::string& line() const { return line_; }
+  [[nodiscard]] const Bytes& line() const { return line_; }
   [[nodiscard]] std::size_t cursor() const { return cursor_; }  // a byte offset into line()
 
   // Bytes that turn what was drawn last into prompt and line at a screen width columns wide.
@@ -74,7 +74,7 @@ class LineEditor {
   // lines instead (xterm) kept the cursor on the row itself, where going up would erase earlier
   // output: the two are told apart by the cursor's column, which the terminal reports (see
   // needs_cursor_column). Without a report the row is drawn where the cursor is.
-  [[nodiscard]] std::string render(std::size_t width);
+  [[nodiscard]] Bytes render(std::size_t width);
 
   // Forget what the screen shows (other output came between, the process was stopped and
   // continued), so that the next render draws the whole row again from its first column.
@@ -92,7 +92,7 @@ class LineEditor {
 
   // Bytes that show the whole finished line, unscrolled, before the line end; empty when the
   // row already shows all of it.
-  [[nodiscard]] std::string render_finished() const;
+  [[nodiscard]] Bytes render_finished() const;
 
  private:
   void insert(std::string_view text);
@@ -114,11 +114,11 @@ class LineEditor {
   };
   // A screen character as drawn: its bytes (a bare mark after a blank) and columns.
   struct Cell {
-    std::string bytes;
+    Bytes bytes;
     std::size_t columns = 0;
     bool operator==(const Cell&) const = default;
   };
-  [[nodiscard]] std::vector<Piece> layout() const;  // the prompt's, then the line's
+  [[nodiscard]] Sequence<Piece> layout() const;  // the prompt's, then the line's
   [[nodiscard]] Cell cell_of(const Piece& piece) const;
   // Where a re-wrapping terminal has put the cursor after a narrowing to width: the row below
   // the old row's first, and the column.
@@ -132,19 +132,19 @@ class LineEditor {
 
   bool utf8_;
   ColumnsOf columns_;
-  std::string prompt_;
-  std::string line_;
+  Bytes prompt_;
+  Bytes line_;
   std::size_t cursor_ = 0;
 
-  std::vector<std::string> history_;
+  Sequence<Bytes> history_;
   // While a line is typed: a copy of the history plus the new line, so that edits of a recalled
   // line last until the line ends and the history itself stays as it was.
-  std::vector<std::string> drafts_;
+  Sequence<Bytes> drafts_;
   std::size_t draft_index_ = 0;
 
   // What the last kill removed, for Ctrl-Y, kept from line to line. Kills right after one
   // another add to it, as readline's do, so that Ctrl-Y gives back all they removed.
-  std::string killed_;
+  Bytes killed_;
   bool last_key_killed_ = false;
 
   std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
@@ -155,9 +155,9 @@ class LineEditor {
   enum class Wrapping { unknown, rewraps, cuts };
   Wrapping wrapping_ = Wrapping::unknown;
   bool drawn_valid_ = false;
-  std::vector<Cell> drawn_cells_;  // the row on the screen, from its first column
-  std::size_t drawn_width_ = 0;    // columns that drawn_cells_ take
-  std::size_t drawn_column_ = 0;   // the cursor's
+  Sequence<Cell> drawn_cells_;    // the row on the screen, from its first column
+  std::size_t drawn_width_ = 0;   // columns that drawn_cells_ take
+  std::size_t drawn_column_ = 0;  // the cursor's
   // The most columns the row has held since it was last erased from its first column: a
   // re-wrapping terminal (tmux) still counts cells erased behind the row's end as part of it.
   std::size_t row_extent_ = 0;

@@ -18,8 +18,9 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
-#include <string>
 #include <string_view>
+
+#include "console/bytes.h"
 
 namespace console {
 namespace {
@@ -462,13 +463,15 @@ std::size_t screen_width(int fd) {
 
 bool locale_uses_utf8() {
   const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
+  Bytes previous(current != nullptr ? current : "C");
+  previous += '\0';  // for setlocale, a C string
   bool utf8 = false;
   if (std::setlocale(LC_CTYPE, "") != nullptr) {
     const char* codeset = nl_langinfo(CODESET);
     utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
   }
-  static_cast<void>(std::setlocale(LC_CTYPE, previous.c_str()));  // it was in force: cannot fail
+  static_cast<void>(
+      std::setlocale(LC_CTYPE, previous.view().data()));  // it was in force: cannot fail
   return utf8;
 }
 

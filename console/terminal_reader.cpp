@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "console/line_editor.h"
 #include "console/terminal.h"
@@ -26,7 +25,7 @@ struct Keyboard {
 
   KeyDecoder decoder;
   LineEditor editor;
-  std::vector<Key> keys;
+  Sequence<Key> keys;
   std::array<char, key_chunk_size> bytes{};
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -36,7 +35,7 @@ struct Keyboard {
 // The column of a cursor position report "row;column", counted from 0.
 std::size_t reported_column(std::string_view report) {
   std::size_t column = 0;
-  for (const char c : report.substr(report.find(';') + 1)) {
+  for (const char c : slice(report, report.find(';') + 1)) {  // a report has its ';'
     column = std::min<std::size_t>(column * 10 + static_cast<std::size_t>(c - '0'), 1U << 16);
   }
   return column > 0 ? column - 1 : 0;
@@ -51,7 +50,7 @@ Keyboard& keyboard() {
 EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
   while (kb.begin < kb.end) {
     kb.keys.clear();
-    kb.decoder.feed(kb.bytes.at(kb.begin++), kb.keys);
+    kb.decoder.feed(kb.bytes[kb.begin++], kb.keys);
     for (const Key& key : kb.keys) {
       if (key.kind == KeyKind::cursor_report) {
         if (kb.reports_awaited > 0) {
@@ -123,7 +122,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   set_line_in_progress(-1);
 
   TypedLine typed;
-  std::string drawing = kb.editor.render(screen_width(screen.fd));
+  Bytes drawing = kb.editor.render(screen_width(screen.fd));
   switch (outcome) {
     case EditOutcome::line_ended:
       drawing += kb.editor.render_finished();

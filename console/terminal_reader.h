@@ -3,8 +3,9 @@
 // (resize, stop and continue) answered with a fresh drawing.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "console/bytes.h"
 
 namespace console {
 
@@ -23,7 +24,7 @@ enum class LineEnding {
 };
 
 struct TypedLine {
-  std::string text;  // empty unless entered
+  Bytes text;  // empty unless entered
   LineEnding ending = LineEnding::end_of_input;
 };
 

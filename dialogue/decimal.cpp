@@ -1,5 +1,6 @@
 #include "dialogue/decimal.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
@@ -9,9 +10,9 @@
 #include <limits>
 #include <system_error>
 
-// A standard library without floating-point std::from_chars (libc++ before 20) reads long texts
-// with fast_float instead, as correctly rounded and as deaf to the locale; CMake finds out which
-// at configure time.
+// Long texts are read by fast_float where CMake found it (dialogue/CMakeLists.txt says why), by
+// the standard library's floating-point from_chars otherwise: both correctly rounded and deaf to
+// the locale.
 #if TAVRIMEL_DECIMAL_FAST_FLOAT
 #include <fast_float/fast_float.h>
 #endif
@@ -95,7 +96,7 @@ bool read_short_decimal(std::string_view value_text, double& value) {
       whole.after_point >= exact_powers_of_ten.size()) {
     return false;
   }
-  value = static_cast<double>(whole.number) / exact_powers_of_ten.at(whole.after_point);
+  value = static_cast<double>(whole.number) / exact_powers_of_ten[whole.after_point];
   return true;
 }
 
@@ -116,7 +117,8 @@ double read_long_decimal(std::string_view value_text) {
     // Only digits and a point reach here: the number overflowed if a non-zero digit stands
     // before the point, and underflowed otherwise. (fast_float may instead give that infinity or
     // zero with no error.)
-    const std::string_view integer_part = value_text.substr(0, value_text.find('.'));
+    const std::string_view integer_part(value_text.data(),
+                                        std::min(value_text.find('.'), value_text.size()));
     const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
     return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
   }

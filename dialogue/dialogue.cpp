@@ -55,7 +55,8 @@ std::string_view normalise_entry(std::span<char> typed_line) {
   if (last == std::string_view::npos) {
     return {};
   }
-  return entry.substr(0, last + 1).substr(entry.find_first_not_of(' '));
+  const std::size_t first = entry.find_first_not_of(' ');  // at or before last
+  return {entry.data() + first, last + 1 - first};
 }
 
 int run_dialogue() {

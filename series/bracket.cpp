@@ -30,7 +30,7 @@ constexpr float match_tolerance = 0.0001F;
 
 // The preferred value in slot i under the scale, with a 64-bit significand.
 Extended scaled_mantissa(const SeriesTable& table, int slot, float scale) {
-  return widen(scale) * widen(table.mantissas.at(static_cast<std::size_t>(slot))) *
+  return widen(scale) * widen(table.mantissas[static_cast<std::size_t>(slot)]) *
          widen(table.factor);
 }
 

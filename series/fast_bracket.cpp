@@ -1,7 +1,7 @@
 #include "series/fast_bracket.h"
 
+#include <cstdlib>
 #include <span>
-#include <stdexcept>
 
 #include "series/fixed_text.h"
 #include "series/notation_rules.h"
@@ -18,6 +18,12 @@ constexpr std::array<float, fast_decade_count> decade_scales = {0.001F, 0.01F, 0
 constexpr std::array<float, fast_decade_count> decade_starts = {
     0.1F, 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 constexpr float highest_value = 100000000;
+
+// A check of the compile-time tables that fails calls this, which cannot run while compiling:
+// the build stops at the call, whose text says what went wrong. Never reached when running.
+[[noreturn]] void table_check_failed(const char* /*what*/) {
+  std::abort();
+}
 constexpr float search_tolerance = -0.00001F;
 
 // scaled_mantissa of series/bracket.cpp: the preferred value in a slot under a scale, with a
@@ -72,7 +78,7 @@ constexpr ShortText constant_number_text(float x) {
   // x = significand / 2^shift
   const int shift = 150 - static_cast<int>(biased_exponent);
   if (x < 0.0001F || shift < 1 || shift > 63) {
-    throw std::logic_error("constant_number_text: outside 0.0001 to 2^23");
+    table_check_failed("constant_number_text: outside 0.0001 to 2^23");
   }
   const std::uint64_t significand = (bits & 0x7F'FFFFU) | 0x80'0000U;
   // The first power p of ten that gives x * 10^p seven digits before the point, rounded: then
@@ -92,7 +98,7 @@ constexpr ShortText constant_number_text(float x) {
       continue;
     }
     if (digits >= 10'000'000) {
-      throw std::logic_error("constant_number_text: eight digits");
+      table_check_failed("constant_number_text: eight digits");
     }
     std::array<char, 7> text{};
     for (std::size_t i = 7; i-- > 0;) {
@@ -120,12 +126,12 @@ constexpr ShortText constant_number_text(float x) {
     out.append(std::string_view(text.data() + integer_digits, kept - integer_digits));
     return out;
   }
-  throw std::logic_error("constant_number_text: no power of ten fits");
+  table_check_failed("constant_number_text: no power of ten fits");
 }
 
 consteval PaddedNotation padded(const ShortText& text) {
   if (text.size() > 7) {
-    throw std::logic_error("padded: a notation of more than seven characters");
+    table_check_failed("padded: a notation of more than seven characters");
   }
   PaddedNotation notation;
   notation.bytes.fill(' ');
@@ -164,7 +170,7 @@ consteval Decade make_decade(Series series, int d) {
     if (k <= table.series_count) {
       decade.thresholds.at(slot) = threshold_bits(table, k, scale);
       if (k > 1 && decade.thresholds.at(slot) <= decade.thresholds.at(slot - 1)) {
-        throw std::logic_error("make_decade: thresholds out of order");
+        table_check_failed("make_decade: thresholds out of order");
       }
     }
   }
@@ -261,7 +267,7 @@ consteval Made make_tables(Series series, const Decades& decades) {
       current = changes.at(next_change++).slot;
       bucket.from_edge = current;
       if (next_change < change_count && changes.at(next_change).bits < bucket_end) {
-        throw std::logic_error("make_tables: two changes in one bucket");
+        table_check_failed("make_tables: two changes in one bucket");
       }
     }
   }

@@ -41,12 +41,12 @@ struct BigDecimal {
     assert(factor != 0 && count >= 1 && count <= max_limbs);
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs.at(i)} * factor + carry;
-      limbs.at(i) = static_cast<std::uint32_t>(product % limb_base);
+      const std::uint64_t product = std::uint64_t{limbs[i]} * factor + carry;
+      limbs[i] = static_cast<std::uint32_t>(product % limb_base);
       carry = product / limb_base;
     }
     while (carry != 0) {
-      limbs.at(count++) = static_cast<std::uint32_t>(carry % limb_base);
+      limbs[count++] = static_cast<std::uint32_t>(carry % limb_base);
       carry /= limb_base;
     }
   }
@@ -63,24 +63,24 @@ struct DigitString {
 // the form above, since only the top limb has its zeros dropped.
 DigitString digits_of(const BigDecimal& number) {
   assert(number.count >= 1 && number.count <= max_limbs);
-  assert(number.count == 1 || number.limbs.at(number.count - 1) != 0);
+  assert(number.count == 1 || number.limbs[number.count - 1] != 0);
   DigitString out;
   std::array<char, limb_digits> limb_text{};
   for (std::size_t i = number.count; i-- > 0;) {
-    std::uint32_t limb = number.limbs.at(i);
+    std::uint32_t limb = number.limbs[i];
     assert(limb < limb_base);
     for (std::size_t d = limb_digits; d-- > 0;) {
-      limb_text.at(d) = static_cast<char>('0' + limb % 10);
+      limb_text[d] = static_cast<char>('0' + limb % 10);
       limb /= 10;
     }
     std::size_t start = 0;
     if (i == number.count - 1) {  // the top limb carries no leading zeros
-      while (start + 1 < limb_digits && limb_text.at(start) == '0') {
+      while (start + 1 < limb_digits && limb_text[start] == '0') {
         ++start;
       }
     }
     for (std::size_t d = start; d < limb_digits; ++d) {
-      out.digits.at(out.length++) = limb_text.at(d);
+      out.digits[out.length++] = limb_text[d];
     }
   }
   return out;
@@ -107,9 +107,9 @@ ExactDecimal exact_decimal(std::uint32_t magnitude_bits) {
   }
 
   BigDecimal number;
-  number.limbs.at(0) = significand % limb_base;
-  number.limbs.at(1) = significand / limb_base;
-  number.count = number.limbs.at(1) != 0 ? 2 : 1;
+  number.limbs[0] = significand % limb_base;
+  number.limbs[1] = significand / limb_base;
+  number.count = number.limbs[1] != 0 ? 2 : 1;
 
   ExactDecimal exact;
   if (exponent >= 0) {
@@ -150,7 +150,7 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
   RoundedDecimal rounded;
   rounded.exponent = static_cast<int>(all.size()) - 1 - exact.fraction_digits;
   for (std::size_t i = 0; i < rounded.digits.size(); ++i) {
-    rounded.digits.at(i) = i < all.size() ? all[i] : '0';
+    rounded.digits[i] = i < all.size() ? all[i] : '0';
   }
   if (all.size() <= rounded.digits.size()) {
     return rounded;
@@ -168,11 +168,11 @@ RoundedDecimal round_to_significant(const ExactDecimal& exact) {
     return rounded;
   }
   for (std::size_t i = rounded.digits.size(); i-- > 0;) {
-    if (rounded.digits.at(i) != '9') {
-      ++rounded.digits.at(i);
+    if (rounded.digits[i] != '9') {
+      ++rounded.digits[i];
       return rounded;
     }
-    rounded.digits.at(i) = '0';
+    rounded.digits[i] = '0';
   }
   // 9999999 carried over into 10000000: one more digit before the point.
   rounded.digits.front() = '1';
@@ -257,9 +257,9 @@ bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rounded) {
   }
   const auto power = static_cast<std::size_t>(highest_fixed_exponent - estimate);  // 0 to 11
   const std::uint64_t at_estimate =
-      shifted_to_nearest_even(significand * powers_of_ten.at(power), shift);
+      shifted_to_nearest_even(significand * powers_of_ten[power], shift);
   const std::uint64_t one_higher =
-      shifted_to_nearest_even(significand * powers_of_ten.at(power == 0 ? 0 : power - 1), shift);
+      shifted_to_nearest_even(significand * powers_of_ten[power == 0 ? 0 : power - 1], shift);
   const bool carried = at_estimate >= smallest_eight_digits;
   const int exponent = estimate + (carried ? 1 : 0);
   if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {

@@ -17,6 +17,7 @@
 namespace console {
 namespace {
 
+using console::testing::feed;
 using console::testing::keys_of;
 using support::visible;
 
@@ -301,16 +302,11 @@ TEST(KeyDecoder, SequencesSplitByteByByteGiveTheSameKeys) {
     SCOPED_TRACE(name_of(sent));
     KeyDecoder decoder(true);
     for (std::size_t i = 0; i + 1 < sent.bytes.size(); ++i) {
-      std::vector<Key> keys;
-      decoder.feed(sent.bytes[i], keys);
-      EXPECT_EQ(keys, std::vector<Key>{}) << "after byte " << i;
+      EXPECT_EQ(feed(decoder, sent.bytes[i]), std::vector<Key>{}) << "after byte " << i;
     }
-    std::vector<Key> keys;
-    decoder.feed(sent.bytes.back(), keys);
-    EXPECT_EQ(keys, (std::vector<Key>{Key{sent.kind, {}}}));
-    keys.clear();
-    decoder.feed('4', keys);  // and the decoder is back to plain text
-    EXPECT_EQ(keys, (std::vector<Key>{Key{K::insert, "4"}}));
+    EXPECT_EQ(feed(decoder, sent.bytes.back()), (std::vector<Key>{Key{sent.kind, {}}}));
+    // and the decoder is back to plain text
+    EXPECT_EQ(feed(decoder, '4'), (std::vector<Key>{Key{K::insert, "4"}}));
   }
 }
 
@@ -322,7 +318,7 @@ TEST(KeyDecoder, BrokenSequencesDoNotTakeTheKeysAfterThem) {
   const auto text = [](std::string_view bytes) {
     std::vector<Key> keys;
     for (const char b : bytes) {
-      keys.push_back(Key{K::insert, std::string(1, b)});
+      keys.push_back(Key{K::insert, Bytes(std::string_view(&b, 1))});
     }
     return keys;
   };

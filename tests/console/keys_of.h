@@ -83,12 +83,20 @@ inline void PrintTo(const Key& key, std::ostream* out) {
 
 namespace console::testing {
 
+// The keys that one byte completes.
+inline std::vector<Key> feed(KeyDecoder& decoder, char byte) {
+  Sequence<Key> keys;
+  decoder.feed(byte, keys);
+  return {keys.begin(), keys.end()};
+}
+
 // The keys that bytes make, in order, in UTF-8 mode or not.
 inline std::vector<Key> keys_of(std::string_view bytes, bool utf8) {
   KeyDecoder decoder(utf8);
   std::vector<Key> keys;
   for (const char b : bytes) {
-    decoder.feed(b, keys);
+    const std::vector<Key> completed = feed(decoder, b);
+    keys.insert(keys.end(), completed.begin(), completed.end());
   }
   return keys;
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view prompt = "Desired value: ";
 
+using console::testing::feed;
 using console::testing::keys_of;
 using support::visible;
 
@@ -38,7 +39,7 @@ Edited edit(LineEditor& editor, std::string_view bytes, bool utf8) {
       break;
     }
   }
-  return {editor.line(), editor.cursor(), outcome};
+  return {std::string(editor.line().view()), editor.cursor(), outcome};
 }
 
 // Widths from C.UTF-8, the same on every test machine, rather than the user's locale.
@@ -141,7 +142,7 @@ TEST(LineEditor, Utf8CharacterIsOneStep) {
 // A line with the cursor at a byte offset, reached by Home and Right.
 void place(LineEditor& editor, std::string_view line, std::size_t cursor) {
   editor.start_line(prompt);
-  editor.apply(Key{KeyKind::insert, std::string(line)});
+  editor.apply(Key{KeyKind::insert, Bytes(line)});
   editor.apply(Key{KeyKind::home, {}});
   while (editor.cursor() < cursor) {
     editor.apply(Key{KeyKind::right, {}});
@@ -408,7 +409,7 @@ struct Session {
   void learn(support::ScreenModel::Resize how) {
     support::ScreenModel lesson(80, 10, false);
     editor.start_line(prompt);
-    editor.apply(Key{KeyKind::insert, std::string(61, 'a')});
+    editor.apply(Key{KeyKind::insert, Bytes(std::string(61, 'a'))});
     lesson.show(editor.render(80));
     lesson.resize(40, how);
     editor.screen_resized();
@@ -423,9 +424,7 @@ struct Session {
   std::string type(std::string_view bytes) {
     std::string drawn;
     for (const char b : bytes) {
-      std::vector<Key> keys;
-      decoder.feed(b, keys);
-      for (const Key& key : keys) {
+      for (const Key& key : feed(decoder, b)) {
         editor.apply(key);
       }
       drawn += editor.render(screen.width());
@@ -441,13 +440,13 @@ struct Session {
     if (answers && editor.needs_cursor_column(width)) {
       editor.cursor_column_reported(screen.cursor_column());
     }
-    std::string drawn = editor.render(width);
+    std::string drawn(editor.render(width).view());
     screen.show(drawn);
     return drawn;
   }
 
   // Enter: the finished line written out, then the line end the dialogue writes.
-  void finish() { screen.show(editor.render_finished() + "\r\n"); }
+  void finish() { screen.show(std::string(editor.render_finished().view()) + "\r\n"); }
 
   LineEditor editor;
   KeyDecoder decoder;
