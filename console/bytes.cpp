@@ -106,6 +106,9 @@ void Bytes::insert(std::size_t at, std::string_view text) {
 
 void Bytes::erase(std::size_t at, std::size_t count) {
   assert(at <= size_ && count <= size_ - at);
+  if (count == 0) {
+    return;  // the bytes may be none at all, with no memory
+  }
   std::memmove(data_ + at, data_ + at + count, size_ - at - count);
   size_ -= count;
 }

@@ -38,6 +38,10 @@ class Bytes {
   operator std::string_view() const { return view(); }  // NOLINT: implicit, as std::string's
   [[nodiscard]] const char* begin() const { return data_; }
   [[nodiscard]] const char* end() const { return data_ + size_; }
+  // (std::string_view::starts_with is made of substr, and keeps its exception.)
+  [[nodiscard]] bool starts_with(std::string_view prefix) const {
+    return size_ >= prefix.size() && std::equal(prefix.begin(), prefix.end(), data_);
+  }
   [[nodiscard]] char operator[](std::size_t i) const {
     assert(i < size_);
     return data_[i];

@@ -433,7 +433,7 @@ Bytes LineEditor::render(std::size_t width) {
     if (same < cells.size() && same < drawn_cells_.size() &&
         drawn_column_ == same_width + drawn_cells_[same].columns &&
         cells[same].columns == drawn_cells_[same].columns &&
-        cells[same].bytes.view().starts_with(drawn_cells_[same].bytes)) {
+        cells[same].bytes.starts_with(drawn_cells_[same].bytes)) {
       // Marks typed after the character left of the cursor: the terminal adds them to its cell.
       out.append(slice(cells[same].bytes, drawn_cells_[same].bytes.size()));
       same_width += cells[same].columns;

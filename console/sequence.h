@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -78,7 +77,7 @@ class Sequence {
     return back();
   }
   void clear() {
-    std::destroy_n(items_, size_);
+    destroy(items_, size_);
     size_ = 0;
   }
   void reserve(std::size_t capacity) {
@@ -92,8 +91,10 @@ class Sequence {
     if (fresh == nullptr) {
       out_of_memory();
     }
-    std::uninitialized_move_n(items_, size_, fresh);
-    std::destroy_n(items_, size_);
+    for (std::size_t i = 0; i < size_; ++i) {
+      ::new (static_cast<void*>(fresh + i)) T(std::move(items_[i]));
+    }
+    destroy(items_, size_);
     std::free(items_);
     items_ = fresh;
     capacity_ = capacity;
@@ -104,6 +105,12 @@ class Sequence {
   }
 
  private:
+  // (Not std::destroy_n: <memory> needs more of the system than the console may declare.)
+  static void destroy(T* items, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      items[i].~T();
+    }
+  }
   void swap(Sequence& other) noexcept {
     std::swap(items_, other.items_);
     std::swap(size_, other.size_);

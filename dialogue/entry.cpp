@@ -22,10 +22,10 @@ struct Split {
 // Only the entry's own last character may be a suffix: KM is "K" millions, MK is "M" thousands.
 Split split_suffix(std::string_view entry) {
   if (!entry.empty() && entry.back() == 'K') {
-    return {entry.substr(0, entry.size() - 1), kilo};
+    return {std::string_view(entry.data(), entry.size() - 1), kilo};
   }
   if (!entry.empty() && entry.back() == 'M') {
-    return {entry.substr(0, entry.size() - 1), mega};
+    return {std::string_view(entry.data(), entry.size() - 1), mega};
   }
   return {entry, 1};
 }

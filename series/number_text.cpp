@@ -337,7 +337,7 @@ std::string_view trimmed_digits(const RoundedDecimal& rounded) {
   assert(rounded.digits.front() != '0');
   std::string_view digits(rounded.digits.data(), rounded.digits.size());
   const std::size_t last = digits.find_last_not_of('0');
-  return digits.substr(0, last == std::string_view::npos ? 1 : last + 1);
+  return {digits.data(), last == std::string_view::npos ? 1 : last + 1};
 }
 
 // Appends the fixed form, trailing zeros after the point and a final point dropped; requires
@@ -359,9 +359,9 @@ void append_fixed(ShortText& out, const RoundedDecimal& rounded) {
     out.append(integer_digits - digits.size(), '0');
     return;
   }
-  out.append(digits.substr(0, integer_digits));
+  out.append(std::string_view(digits.data(), integer_digits));
   out.push_back('.');
-  out.append(digits.substr(integer_digits));
+  out.append(std::string_view(digits.data() + integer_digits, digits.size() - integer_digits));
 }
 
 // Appends the exponent form, "d.dddddde+dd" with trailing zeros and a final point dropped;
@@ -372,7 +372,7 @@ void append_exponential(ShortText& out, const RoundedDecimal& rounded) {
   out.push_back(digits.front());
   if (digits.size() > 1) {
     out.push_back('.');
-    out.append(digits.substr(1));
+    out.append(std::string_view(digits.data() + 1, digits.size() - 1));
   }
   out.append(rounded.exponent < 0 ? "e-" : "e+");
   // Binary32 exponents stay within two decimal digits: 10^-45 to 10^38.

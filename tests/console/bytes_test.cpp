@@ -89,10 +89,16 @@ TEST(Bytes, CopiesAndMovesOwnTheirBytes) {
   EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): moving leaves it empty
   moved = original;
   EXPECT_EQ(moved, original);
-  moved = moved;  // NOLINT(misc-redundant-expression): assigning itself keeps the bytes
+  const Bytes& itself = moved;
+  moved = itself;  // assigning itself keeps the bytes
   EXPECT_EQ(moved, "4.7k");
+  EXPECT_TRUE(moved.starts_with("4.7"));
+  EXPECT_TRUE(moved.starts_with(""));
+  EXPECT_FALSE(moved.starts_with("4.7k!"));
+  EXPECT_FALSE(moved.starts_with("4.8"));
   original.clear();
   EXPECT_EQ(original, "");
+  EXPECT_TRUE(original.starts_with(""));
   EXPECT_NE(moved, original);
 }
 

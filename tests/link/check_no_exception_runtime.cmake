@@ -16,6 +16,7 @@ foreach(symbol __cxa_allocate_exception __cxa_throw __gxx_personality_v0 _Znwm _
   endif()
 endforeach()
 if(found)
+  string(JOIN ", " found ${found})
   message(FATAL_ERROR "${PROGRAM} links ${found}: some code of the program uses exceptions or "
                       "operator new (console/bytes.h has containers without them)")
 endif()
