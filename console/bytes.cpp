@@ -20,7 +20,10 @@ Bytes::Bytes(Bytes&& other) noexcept
       capacity_(std::exchange(other.capacity_, 0)) {}
 
 Bytes& Bytes::operator=(const Bytes& other) {
-  return *this = other.view();
+  if (this != &other) {
+    *this = other.view();
+  }
+  return *this;
 }
 
 Bytes& Bytes::operator=(Bytes&& other) noexcept {

@@ -22,7 +22,8 @@ constexpr std::string_view slice(std::string_view text, std::size_t from,
 class Bytes {
  public:
   constexpr Bytes() = default;
-  Bytes(const char* text) : Bytes(std::string_view(text)) {}  // NOLINT: implicit, as std::string's
+  // cppcheck-suppress noExplicitConstructor ; implicit as std::string's: Key{kind, "4"}
+  Bytes(const char* text) : Bytes(std::string_view(text)) {}  // NOLINT(google-explicit-constructor)
   explicit Bytes(std::string_view text) { append(text); }
   Bytes(const Bytes& other) : Bytes(other.view()) {}
   Bytes(Bytes&& other) noexcept;
@@ -35,7 +36,7 @@ class Bytes {
   [[nodiscard]] std::size_t size() const { return size_; }
   [[nodiscard]] bool empty() const { return size_ == 0; }
   [[nodiscard]] std::string_view view() const { return {data_, size_}; }
-  operator std::string_view() const { return view(); }  // NOLINT: implicit, as std::string's
+  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
   [[nodiscard]] const char* begin() const { return data_; }
   [[nodiscard]] const char* end() const { return data_ + size_; }
   // (std::string_view::starts_with is made of substr, and keeps its exception.)

@@ -18,6 +18,7 @@ namespace {
 // the inserted texts come from the bytes themselves, at every kind of offset to the insertion
 // point (before it, across it, after it).
 TEST(Bytes, EditsAsStdStringDoesIncludingTextFromItself) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same edits every run
   std::mt19937 random(20261222);
   Bytes bytes;
   std::string expected;
