@@ -18,6 +18,7 @@ quoted. Only the Python standard library is used; callgrind needs valgrind.
 import argparse
 import hashlib
 import os
+import random
 import re
 import statistics
 import subprocess
@@ -142,18 +143,22 @@ def bench_startup(args, work):
                                   stdout=subprocess.PIPE, check=True).stdout
         if produced != expected:
             sys.exit(f"{reference} does not write the tool's bytes")
-    tool = []
-    floors = [[] for _ in references]
+    # Interleaved, in a new order each round: where a spawn stands in the round moves its time by
+    # about 1 us (the first is the quickest), as much as the difference being measured.
+    programs = [args.program] + [reference for _, reference in references]
+    times = {program: [] for program in programs}
+    order = random.Random(20261222)
     for _ in range(args.startup_runs):
-        tool.append(timed_spawn(args.program, newline))
-        for times, (_, reference) in zip(floors, references):
-            times.append(timed_spawn(reference, newline))
+        for program in order.sample(programs, len(programs)):
+            times[program].append(timed_spawn(program, newline))
+    tool = times[args.program]
+    floors = [times[reference] for _, reference in references]
     print(f"startup: `printf '\\n' | tavrimel`, standard output to /dev/null, "
-          f"{args.startup_runs} runs each, interleaved; tool median "
+          f"{args.startup_runs} runs each, interleaved in random order; tool median "
           f"{statistics.median(tool) * 1e6:.0f} us")
-    for times, (how, _) in zip(floors, references):
-        ratio = median_ratio(tool, times)
-        print(f"  reference program {how}: median {statistics.median(times) * 1e6:.0f} us, "
+    for floor, (how, _) in zip(floors, references):
+        ratio = median_ratio(tool, floor)
+        print(f"  reference program {how}: median {statistics.median(floor) * 1e6:.0f} us, "
               f"ratio {ratio:.2f} (target {TARGETS['startup']}): "
               f"{verdict(ratio, TARGETS['startup'])}")
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "console/line_assembler.h"
@@ -48,8 +49,14 @@ struct Session {
   std::size_t input_begin = 0;
   std::size_t input_end = 0;
   bool input_ended = false;
+};
+
+// The lines being assembled and the last one typed at an editing terminal. Their buffers own
+// memory, so they stay out of the session, which has no destructor to run: one would be
+// registered before main and run at exit, only to free what the process gives back anyway.
+struct Lines {
   LineAssembler assembler;
-  LineBuffer terminal_line;  // the last line typed at an editing terminal
+  LineBuffer terminal_line;
 };
 
 // The buffers stay out of the session and have no initialiser: static, they start zeroed, and
@@ -66,6 +73,14 @@ struct Buffers {
 // initialised data instead of on a page of its own past the buffers.
 Buffers buffers;
 constinit Session session;
+
+// Made by the first open_console, reset by the later ones, never destroyed.
+alignas(Lines) std::array<std::byte, sizeof(Lines)> lines_storage;
+bool lines_made = false;
+
+Lines& lines() {
+  return *std::launder(reinterpret_cast<Lines*>(lines_storage.data()));
+}
 
 void write_out(std::string_view bytes) {
   if (!session.reader_gone &&
@@ -124,23 +139,23 @@ bool fill_input() {
 // The echo goes out as the line is assembled, so a line as long as the input is held once, in
 // the assembler, and never copied whole.
 std::span<char> read_piped_line(bool echo) {
-  session.assembler.start_next_line();
+  lines().assembler.start_next_line();
   for (;;) {
     if (session.input_begin == session.input_end && !fill_input()) {
       break;  // a last line without a line end still counts
     }
     const std::string_view available(buffers.input.data() + session.input_begin,
                                      session.input_end - session.input_begin);
-    const std::size_t stored_before = session.assembler.line().size();
-    session.input_begin += session.assembler.take(available);
+    const std::size_t stored_before = lines().assembler.line().size();
+    session.input_begin += lines().assembler.take(available);
     if (echo) {
-      write_text(slice(session.assembler.line(), stored_before));
+      write_text(slice(lines().assembler.line(), stored_before));
     }
-    if (session.assembler.has_line()) {
+    if (lines().assembler.has_line()) {
       break;
     }
   }
-  return session.assembler.line_bytes();
+  return lines().assembler.line_bytes();
 }
 
 // Copies size bytes, as memcpy, of which the caller guarantees that the blocks of 16 that hold
@@ -180,7 +195,7 @@ std::size_t put_line_end(char* out) {
 // nothing, having changed nothing, and the general way goes on. The prompt is out already.
 std::optional<std::span<char>> read_plain_piped_line() {
   const std::size_t at = session.input_begin;
-  const std::optional<LineAssembler::PlainLine> plain = session.assembler.take_plain_line(
+  const std::optional<LineAssembler::PlainLine> plain = lines().assembler.take_plain_line(
       std::string_view(buffers.input.data() + at, session.input_end - at));
   if (!plain) {
     return std::nullopt;
@@ -245,7 +260,7 @@ std::span<char> read_terminal_lines(std::string_view prompt) {
   }
   const std::span<char> line = read_piped_line(!output_is_terminal);
   // Ctrl-D or the end of the input ends a line that the terminal has not ended on screen.
-  const bool ended_on_screen = session.assembler.has_line();
+  const bool ended_on_screen = lines().assembler.has_line();
   if (!output_is_terminal || !ended_on_screen) {
     write_text(session.line_end);
   }
@@ -259,6 +274,12 @@ std::span<char> read_terminal_lines(std::string_view prompt) {
 
 void open_console(Streams streams) {
   session = Session{};
+  if (lines_made) {
+    lines() = Lines{};
+  } else {
+    ::new (static_cast<void*>(lines_storage.data())) Lines{};
+    lines_made = true;
+  }
   session.streams = streams;
   prepare_streams(streams.input, streams.output);
   session.output_is_terminal = is_terminal(streams.output);
@@ -291,8 +312,9 @@ void write_text(std::string_view text) {
       return;
     }
   }
-  std::copy(text.begin(), text.end(),
-            buffers.output.begin() + static_cast<std::ptrdiff_t>(session.output_size));
+  if (!text.empty()) {  // memcpy, as the other copies here: one C library function for all
+    std::memcpy(buffers.output.data() + session.output_size, text.data(), text.size());
+  }
   session.output_size += text.size();
 }
 
@@ -340,9 +362,9 @@ std::span<char> read_line(std::string_view prompt) {
   }
   switch (session.reading) {
     case Reading::edited:
-      session.terminal_line.clear();
-      session.terminal_line.append(read_typed_line(prompt));
-      return session.terminal_line.bytes();
+      lines().terminal_line.clear();
+      lines().terminal_line.append(read_typed_line(prompt));
+      return lines().terminal_line.bytes();
     case Reading::terminal_lines:
       return read_terminal_lines(prompt);
     case Reading::piped:

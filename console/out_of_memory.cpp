@@ -1,12 +1,14 @@
 #include "console/out_of_memory.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "console/system_io.h"
 
 namespace console {
 
 void out_of_memory() {
-  static_cast<void>(std::fputs("tavrimel: out of memory\n", stderr));
+  constexpr int standard_error = 2;
+  static_cast<void>(write_all(standard_error, "tavrimel: out of memory\n"));
   std::abort();
 }
 

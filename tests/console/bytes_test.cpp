@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/out_of_memory.h"
 #include "console/sequence.h"
 
 namespace console {
@@ -150,6 +152,14 @@ TEST(Sequence, HoldsValuesAsStdVectorDoes) {
   EXPECT_EQ(moved.back(), "last");
   moved.clear();
   EXPECT_TRUE(moved.empty());
+}
+
+// Memory that cannot be had ends the program with a line on standard error and SIGABRT, before
+// anything is allocated or copied.
+TEST(OutOfMemory, SaysSoAndAborts) {
+  EXPECT_DEATH(out_of_memory(), "^tavrimel: out of memory");
+  EXPECT_DEATH(Sequence<int>().reserve(std::numeric_limits<std::size_t>::max() / 4),
+               "tavrimel: out of memory");
 }
 
 }  // namespace
