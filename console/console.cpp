@@ -79,7 +79,7 @@ alignas(Lines) std::array<std::byte, sizeof(Lines)> lines_storage;
 bool lines_made = false;
 
 Lines& lines() {
-  return *std::launder(reinterpret_cast<Lines*>(lines_storage.data()));
+  return *std::launder(static_cast<Lines*>(static_cast<void*>(lines_storage.data())));
 }
 
 void write_out(std::string_view bytes) {
