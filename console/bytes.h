@@ -1,7 +1,7 @@
-// Growable bytes and sequences for the terminal's keys, lines and drawings. They do for the
-// console what std::string and std::vector would, but without exceptions: when memory runs out
-// they end the program (out_of_memory.h), so the program links none of the C++ runtime's
-// exception machinery, which would otherwise be set up at every start.
+// Growable bytes for the terminal's keys, lines and drawings (and, in sequence.h, sequences of
+// them). They do for the console what std::string and std::vector would, but without exceptions:
+// when memory runs out they end the program (out_of_memory.h), so the program links none of the
+// C++ runtime's exception machinery, which would otherwise be set up at every start.
 #pragma once
 
 #include <algorithm>
