@@ -143,15 +143,18 @@ def bench_startup(args, work):
                                   stdout=subprocess.PIPE, check=True).stdout
         if produced != expected:
             sys.exit(f"{reference} does not write the tool's bytes")
-    # Interleaved, in a new order each round: where a spawn stands in the round moves its time by
-    # about 1 us (the first is the quickest), as much as the difference being measured.
-    programs = [args.program] + [reference for _, reference in references]
-    times = {program: [] for program in programs}
+    # The program itself, not the build/tavrimel link to it: the references are spawned directly
+    # too, and following a link costs about as much as the difference being measured. Interleaved,
+    # in a new order each round: where a spawn stands in the round moves its time by about 1 us
+    # (the first is the quickest), as much again.
+    tool_program = os.path.realpath(args.program)
+    spawned = [tool_program] + [reference for _, reference in references]
+    times = {program: [] for program in spawned}
     order = random.Random(20261222)
     for _ in range(args.startup_runs):
-        for program in order.sample(programs, len(programs)):
+        for program in order.sample(spawned, len(spawned)):
             times[program].append(timed_spawn(program, newline))
-    tool = times[args.program]
+    tool = times[tool_program]
     floors = [times[reference] for _, reference in references]
     print(f"startup: `printf '\\n' | tavrimel`, standard output to /dev/null, "
           f"{args.startup_runs} runs each, interleaved in random order; tool median "
@@ -159,7 +162,7 @@ def bench_startup(args, work):
     for floor, (how, _) in zip(floors, references):
         ratio = median_ratio(tool, floor)
         print(f"  reference program {how}: median {statistics.median(floor) * 1e6:.0f} us, "
-              f"ratio {ratio:.2f} (target {TARGETS['startup']}): "
+              f"ratio {ratio:.3f} (target {TARGETS['startup']}): "
               f"{verdict(ratio, TARGETS['startup'])}")
 
 
