@@ -129,13 +129,17 @@ BENCHMARK(fast_deviation_text);
 
 // Everything between reading a line and writing its answer by the reference routines: normalise,
 // parse, both searches and both result lines (rejections write no result lines).
+// The next entry read as the reference routines read it (normalised in a copy, as the console's
+// line is changed in place; short enough for no allocation), and parsed.
+dialogue::ParseOutcome read_next_entry(std::size_t& i) {
+  std::string typed(entries.at(i++ % entries.size()));
+  return dialogue::parse_entry(dialogue::normalise_entry(typed));
+}
+
 void whole_entry(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    // The console's line, which normalising changes in place; short enough for no allocation.
-    std::string typed(entries.at(i++ % entries.size()));
-    const std::string_view entry = dialogue::normalise_entry(typed);
-    const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
+    const dialogue::ParseOutcome outcome = read_next_entry(i);
     if (outcome.kind != dialogue::ParseKind::accepted) {
       continue;
     }
@@ -155,9 +159,7 @@ void whole_entry_fast(benchmark::State& state) {
   std::size_t i = 0;
   std::array<char, dialogue::result_lines_capacity> lines{};
   for (auto _ : state) {
-    std::string typed(entries.at(i++ % entries.size()));
-    const std::string_view entry = dialogue::normalise_entry(typed);
-    const dialogue::ParseOutcome outcome = dialogue::parse_entry(entry);
+    const dialogue::ParseOutcome outcome = read_next_entry(i);
     if (outcome.kind != dialogue::ParseKind::accepted) {
       continue;
     }

@@ -37,11 +37,10 @@ Bytes& Bytes::operator=(Bytes&& other) noexcept {
 }
 
 Bytes& Bytes::operator=(std::string_view text) {
-  if (text.data() == data_) {  // the bytes themselves, or their start
-    size_ = text.size();
-    return *this;
+  if (!holds(text)) {  // a part of these bytes needs no more room
+    size_ = 0;
+    reserve_more(text.size());
   }
-  reserve(text.size());
   if (!text.empty()) {
     std::memmove(data_, text.data(), text.size());
   }
@@ -53,31 +52,47 @@ Bytes::~Bytes() {
   std::free(data_);
 }
 
-// Room for size bytes in all. realloc keeps the bytes, so text that lies in them is found again
-// by its offset.
-void Bytes::reserve(std::size_t size) {
-  if (size <= capacity_) {
+// Room for count more bytes. realloc keeps the bytes, and can grow a large block by remapping its
+// pages, so that a line as long as the input is never copied and never held twice; text that
+// lies in the bytes is found again by its offset.
+void Bytes::reserve_more(std::size_t count) {
+  if (count <= capacity_ - size_) {
     return;
   }
-  const std::size_t limit = std::numeric_limits<std::size_t>::max() / 2;
-  if (size > limit) {
+  if (count > std::numeric_limits<std::size_t>::max() / 2 - size_) {
     out_of_memory();
   }
-  const std::size_t capacity = std::max({first_capacity, 2 * capacity_, size});
-  void* const grown = std::realloc(data_, capacity);
+  const std::size_t grown_capacity = std::max({first_capacity, 2 * capacity_, size_ + count});
+  void* const grown = std::realloc(data_, grown_capacity);
   if (grown == nullptr) {
     out_of_memory();
   }
   data_ = static_cast<char*>(grown);
-  capacity_ = capacity;
+  capacity_ = grown_capacity;
 }
 
 void Bytes::append(std::string_view text) {
-  insert(size_, text);
+  if (text.empty()) {
+    return;
+  }
+  const bool inside = holds(text);  // then kept as an offset while the bytes grow
+  const std::size_t offset = inside ? static_cast<std::size_t>(text.data() - data_) : 0;
+  reserve_more(text.size());
+  std::memcpy(data_ + size_, inside ? data_ + offset : text.data(), text.size());
+  size_ += text.size();
+}
+
+void Bytes::append(std::size_t count, char byte) {
+  if (count == 0) {
+    return;
+  }
+  reserve_more(count);
+  std::memset(data_ + size_, byte, count);
+  size_ += count;
 }
 
 void Bytes::push_back(char byte) {
-  reserve(size_ + 1);
+  reserve_more(1);
   data_[size_++] = byte;
 }
 
@@ -87,12 +102,9 @@ void Bytes::insert(std::size_t at, std::string_view text) {
     return;
   }
   // Text from these bytes moves with them when they grow: kept as an offset meanwhile.
-  const bool inside = data_ != nullptr && text.data() >= data_ && text.data() < data_ + size_;
+  const bool inside = holds(text);
   const std::size_t offset = inside ? static_cast<std::size_t>(text.data() - data_) : 0;
-  if (text.size() > std::numeric_limits<std::size_t>::max() / 2 - size_) {
-    out_of_memory();
-  }
-  reserve(size_ + text.size());
+  reserve_more(text.size());
   std::memmove(data_ + at + text.size(), data_ + at, size_ - at);
   if (inside) {
     // The part of text at or after at has moved up by text.size().

@@ -34,7 +34,9 @@ class Bytes {
   ~Bytes();
 
   [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] std::size_t capacity() const { return capacity_; }
   [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] char* data() { return data_; }  // size() bytes that may be changed in place
   [[nodiscard]] std::string_view view() const { return {data_, size_}; }
   operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
   [[nodiscard]] const char* begin() const { return data_; }
@@ -49,6 +51,7 @@ class Bytes {
   }
 
   void append(std::string_view text);  // text may lie in these bytes
+  void append(std::size_t count, char byte);
   void push_back(char byte);
   Bytes& operator+=(std::string_view text) {
     append(text);
@@ -67,7 +70,10 @@ class Bytes {
   friend bool operator==(const Bytes& a, const char* b) { return a.view() == b; }
 
  private:
-  void reserve(std::size_t size);
+  void reserve_more(std::size_t count);
+  [[nodiscard]] bool holds(std::string_view text) const {
+    return data_ != nullptr && text.data() >= data_ && text.data() < data_ + size_;
+  }
 
   char* data_ = nullptr;
   std::size_t size_ = 0;

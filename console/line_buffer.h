@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/bytes.h"
+
 namespace console {
 
 class LineBuffer {
@@ -15,27 +17,23 @@ class LineBuffer {
   LineBuffer(const LineBuffer&) = delete;
   LineBuffer& operator=(const LineBuffer&) = delete;
   // Moving hands the bytes over; the source is left empty.
-  LineBuffer(LineBuffer&& other) noexcept;
-  LineBuffer& operator=(LineBuffer&& other) noexcept;
-  ~LineBuffer();
+  LineBuffer(LineBuffer&& other) noexcept = default;
+  LineBuffer& operator=(LineBuffer&& other) noexcept = default;
+  ~LineBuffer() = default;
 
   // Both end the program when memory runs out (out_of_memory).
-  void append(std::string_view bytes);
-  void append(std::size_t count, char byte);
+  void append(std::string_view bytes) { bytes_.append(bytes); }
+  void append(std::size_t count, char byte) { bytes_.append(count, byte); }
 
   // Empties the buffer; a buffer grown large for one long line gives its memory back.
   void clear();
 
-  [[nodiscard]] std::size_t size() const { return size_; }
-  [[nodiscard]] std::string_view view() const { return {data_, size_}; }
-  [[nodiscard]] std::span<char> bytes() { return {data_, size_}; }
+  [[nodiscard]] std::size_t size() const { return bytes_.size(); }
+  [[nodiscard]] std::string_view view() const { return bytes_.view(); }
+  [[nodiscard]] std::span<char> bytes() { return {bytes_.data(), bytes_.size()}; }
 
  private:
-  char* reserve_more(std::size_t count);
-
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
+  Bytes bytes_;
 };
 
 }  // namespace console
