@@ -11,10 +11,11 @@
 #include "dialogue/dialogue.h"
 #include "dialogue/entry.h"
 #include "dialogue/fast_result_lines.h"
-#include "dialogue/result_lines.h"
+#include "dialogue/reference/result_lines.h"
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 #include "series/fast_bracket.h"
-#include "series/notation.h"
+#include "series/reference/notation.h"
 #include "series/number_text.h"
 #include "series/series_table.h"
 
@@ -33,7 +34,7 @@ std::array<float, entries.size()> desired_values() {
   return values;
 }
 
-const series::SeriesTables tables = series::load_series();
+const series::SeriesTables tables = series::reference::load_series();
 const std::array<float, entries.size()> values = desired_values();
 
 // The values of the accepted entries alone: the fast search requires 0.1 to 100000000.
@@ -62,7 +63,7 @@ void find_bracket(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const float value = values.at(i++ % values.size());
-    benchmark::DoNotOptimize(series::find_bracket(table, value, series::decade_scale(value)));
+    benchmark::DoNotOptimize(series::reference::find_bracket(table, value, series::reference::decade_scale(value)));
   }
 }
 BENCHMARK(find_bracket)->Arg(96)->Arg(24);
@@ -93,7 +94,7 @@ BENCHMARK(number_text);
 void format_e96(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(series::format_e96(values.at(i++ % values.size())));
+    benchmark::DoNotOptimize(series::reference::format_e96(values.at(i++ % values.size())));
   }
 }
 BENCHMARK(format_e96);
@@ -101,7 +102,7 @@ BENCHMARK(format_e96);
 void format_e24(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(series::format_e24(values.at(i++ % values.size())));
+    benchmark::DoNotOptimize(series::reference::format_e24(values.at(i++ % values.size())));
   }
 }
 BENCHMARK(format_e24);
@@ -114,7 +115,7 @@ constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
 void deviation_text(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialogue::deviation_text(deviations.at(i++ % deviations.size())));
+    benchmark::DoNotOptimize(dialogue::reference::deviation_text(deviations.at(i++ % deviations.size())));
   }
 }
 BENCHMARK(deviation_text);
@@ -122,7 +123,7 @@ BENCHMARK(deviation_text);
 void fast_deviation_text(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialogue::fast_deviation_text(deviations.at(i++ % deviations.size())));
+    benchmark::DoNotOptimize(dialogue::for_tests::fast_deviation_text(deviations.at(i++ % deviations.size())));
   }
 }
 BENCHMARK(fast_deviation_text);
@@ -144,11 +145,11 @@ void whole_entry(benchmark::State& state) {
       continue;
     }
     const float value = outcome.desired_value;
-    const float scale = series::decade_scale(value);
-    benchmark::DoNotOptimize(dialogue::series_line_text(
-        series::Series::e96, value, series::find_bracket(tables.e96_table, value, scale)));
-    benchmark::DoNotOptimize(dialogue::series_line_text(
-        series::Series::e24, value, series::find_bracket(tables.e24_table, value, scale)));
+    const float scale = series::reference::decade_scale(value);
+    benchmark::DoNotOptimize(dialogue::reference::series_line_text(
+        series::Series::e96, value, series::reference::find_bracket(tables.e96_table, value, scale)));
+    benchmark::DoNotOptimize(dialogue::reference::series_line_text(
+        series::Series::e24, value, series::reference::find_bracket(tables.e24_table, value, scale)));
   }
   state.SetItemsProcessed(state.iterations());
 }

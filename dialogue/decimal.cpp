@@ -10,6 +10,9 @@
 #include <limits>
 #include <system_error>
 
+#include "dialogue/entry_rules.h"
+#include "series/fixed_text.h"
+
 // Long texts are read by fast_float where CMake found it (dialogue/CMakeLists.txt says why), by
 // the standard library's floating-point from_chars otherwise: both correctly rounded and deaf to
 // the locale.
@@ -34,7 +37,7 @@ constexpr int max_whole_digits = 19;
 // leading zeros, so they go eight at a time: memcpy loads eight bytes into a word, which equals
 // eight_zeros exactly when all are '0', in either byte order. Then the last few one by one.
 std::size_t leading_zeros(std::string_view text) {
-  constexpr std::uint64_t eight_zeros = 0x3030'3030'3030'3030;
+  constexpr std::uint64_t eight_zeros = series::word_of("00000000");
   std::size_t count = 0;
   std::uint64_t word = 0;
   while (text.size() - count >= sizeof word) {
@@ -59,12 +62,12 @@ WholeDigits whole_digits(std::string_view value_text) {
   int significant = 0;
   value_text.remove_prefix(leading_zeros(value_text));  // they neither count nor shift
   for (const char c : value_text) {
-    if (c == '.') {
+    if (c == entry_rules::point) {
       assert(!past_point);
       past_point = true;
       continue;
     }
-    assert(c >= '0' && c <= '9');
+    assert(entry_rules::is_digit(c));
     if (past_point) {
       ++whole.after_point;
     }
@@ -80,24 +83,12 @@ WholeDigits whole_digits(std::string_view value_text) {
   return whole;
 }
 
-// Every whole number up to 2^53 and every power of ten up to 10^22 is a double; the quotient of
-// two doubles is correctly rounded, so one division gives the correctly rounded value.
-constexpr std::uint64_t largest_exact_whole = std::uint64_t{1} << 53;
-constexpr std::array<double, 23> exact_powers_of_ten = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Returns true and sets value to the double nearest value_text, ties to even, when its digits
-// make a whole number up to 2^53 with at most 22 of them after the point; false otherwise, value
-// untouched. Requires what read_decimal does: digits and at most one point.
+// make an exact_quotient; false otherwise, value untouched. Requires what read_decimal does:
+// digits and at most one point.
 bool read_short_decimal(std::string_view value_text, double& value) {
   const WholeDigits whole = whole_digits(value_text);
-  if (!whole.fit || whole.number > largest_exact_whole ||
-      whole.after_point >= exact_powers_of_ten.size()) {
-    return false;
-  }
-  value = static_cast<double>(whole.number) / exact_powers_of_ten[whole.after_point];
-  return true;
+  return whole.fit && exact_quotient(whole.number, whole.after_point, value);
 }
 
 // Reads value_text into value as from_chars with the fixed format does; returns its error code.
@@ -118,7 +109,7 @@ double read_long_decimal(std::string_view value_text) {
     // before the point, and underflowed otherwise. (fast_float may instead give that infinity or
     // zero with no error.)
     const std::string_view integer_part(value_text.data(),
-                                        std::min(value_text.find('.'), value_text.size()));
+                                        std::min(value_text.find(entry_rules::point), value_text.size()));
     const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
     return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
   }

@@ -5,9 +5,12 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
-#include "series/extended.h"
+#include "dialogue/result_line_rules.h"
+#include "series/bracket_rules.h"
+#include "series/integer_math.h"
 #include "series/number_text.h"
 
 namespace dialogue {
@@ -17,18 +20,34 @@ using series::FastSeriesTable;
 using series::FastSlot;
 using series::PaddedNotation;
 
+// A check of the tables below that fails calls this, which cannot run while compiling: the build
+// stops at the call, whose text says what went wrong. Never reached when running.
+[[noreturn]] void table_check_failed(const char* /*what*/) {
+  std::abort();
+}
+
 // ---- the deviation cut ----
 //
-// For a float x = m / 2^s in [2^-13, 2^7), the seven digits of number_text are R, the whole
-// number nearest m * 10^(6 - X) / 2^s (ties to even), where X, the power of ten of the first
-// digit, is the binade's estimate e = floor(log10(2^E)) or, when that gives R >= 10^7, e + 1: as
-// number_text.cpp's short way forms them (m * 10^10 < 2^58 at most). The first four characters
-// of the fixed form then follow from the first three digits of R and whether the digits after
-// them are zeros (which the text drops). X lies in -4..2 here.
+// The first deviation_width characters of the number text of a lifted deviation, for the floats
+// x = m / 2^s in [2^-13, 2^7) (every deviation a result line shows but those of values next to
+// the range's ends). The seven digits of number_text are R, the whole number nearest
+// m * 10^(6 - X) / 2^s (ties to even), where X, the power of ten of the first digit, is the
+// binade's floor_log10_pow2(E) or, when that gives R >= 10^7, one more: as number_text's short way
+// forms them (m * 10^10 < 2^58 at most). The characters of the cut then follow from the first
+// cut_digits digits of R, whether the digits after them are zeros (which the text drops), and a
+// layout for X, which is read off number_text itself when compiling (make_layouts below). The
+// sweep fast_series_sweep checks the cut against number_text for every float of its range.
 
 constexpr std::uint32_t lowest_cut_exponent = 127 - 13;  // biased: 2^-13
 constexpr std::uint32_t cut_binades = 20;                // up to 2^7
-constexpr std::uint64_t ten_million = 10'000'000;
+constexpr int lowest_cut_power = series::floor_log10_pow2(-13);
+constexpr int highest_cut_power = series::floor_log10_pow2(6) + 1;  // 2^7 > 10^2
+constexpr std::size_t cut_powers = highest_cut_power - lowest_cut_power + 1;
+constexpr std::uint64_t ten_million = series::powers_of_ten[7];
+// The leading digits the cut shows at most; make_layouts fails the build when a layout needs more
+// (a wider deviation_width: then raise cut_digits with it).
+constexpr std::size_t cut_digits = 3;
+static_assert(line_rules::deviation_width <= sizeof(std::uint64_t), "a layout is one word");
 
 struct Binade {
   std::uint64_t power;         // 10^(6 - e)
@@ -41,26 +60,8 @@ constexpr std::array<Binade, cut_binades> make_binades() {
   std::array<Binade, cut_binades> table{};
   for (std::uint32_t i = 0; i < cut_binades; ++i) {
     const int binary_exponent = static_cast<int>(lowest_cut_exponent + i) - 127;  // -13..6
-    // e = floor(log10(2^E)): the largest e with 10^e <= 2^E, found by whole numbers: for E >= 0
-    // by 10^e <= 2^E, for E < 0 by 2^-E <= 10^-e.
-    int e = 0;
-    if (binary_exponent >= 0) {
-      std::uint64_t ten_to_e_plus_one = 10;
-      while (ten_to_e_plus_one <= (std::uint64_t{1} << binary_exponent)) {
-        ten_to_e_plus_one *= 10;
-        ++e;
-      }
-    } else {
-      std::uint64_t ten_to_minus_e = 1;
-      while (ten_to_minus_e < (std::uint64_t{1} << -binary_exponent)) {
-        ten_to_minus_e *= 10;
-        --e;
-      }
-    }
-    std::uint64_t power = 1;
-    for (int k = 0; k < 6 - e; ++k) {
-      power *= 10;
-    }
+    const int e = series::floor_log10_pow2(binary_exponent);
+    const auto power = series::powers_of_ten.at(static_cast<std::size_t>(6 - e));
     table.at(i) = {power, power / 10, static_cast<unsigned>(23 - binary_exponent), e};
   }
   return table;
@@ -68,62 +69,109 @@ constexpr std::array<Binade, cut_binades> make_binades() {
 
 constexpr std::array<Binade, cut_binades> binades = make_binades();
 
-// m / 2^shift rounded to nearest, ties to even; 1 <= shift <= 63 and m < 2^63. Adding half less
-// one, and one more when the whole part is odd, carries into the whole part exactly when the
-// rest is above half, or half with an odd whole part.
-constexpr std::uint64_t rounded_shift(std::uint64_t m, unsigned shift) {
-  const std::uint64_t half_less_one = (std::uint64_t{1} << (shift - 1)) - 1;
-  return (m + half_less_one + ((m >> shift) & 1U)) >> shift;
-}
-
-// The three digits of q, 100 to 999, as ASCII in bytes 0 to 2 (the first lowest) and in byte 3
-// the count of zeros they end in (0 to 2).
-constexpr std::array<std::uint32_t, 1000> make_three_digits() {
-  std::array<std::uint32_t, 1000> table{};
-  for (std::uint32_t q = 100; q < 1000; ++q) {
-    const std::uint32_t zeros = q % 100 == 0 ? 2 : q % 10 == 0 ? 1 : 0;
-    table.at(q) =
-        ('0' + q / 100) | (('0' + q / 10 % 10) << 8) | (('0' + q % 10) << 16) | (zeros << 24);
+// The cut_digits digits of q (10^(cut_digits - 1) <= q < 10^cut_digits) as characters in bytes 0
+// to cut_digits - 1 (the first lowest) and in the byte after them the count of zeros they end in.
+static_assert(cut_digits < sizeof(std::uint32_t), "the digits and their zeros in one word");
+constexpr unsigned zeros_byte_shift = 8 * cut_digits;
+constexpr std::array<std::uint32_t, series::powers_of_ten[cut_digits]> make_leading_digits() {
+  std::array<std::uint32_t, series::powers_of_ten[cut_digits]> table{};
+  for (std::uint32_t q = series::powers_of_ten[cut_digits - 1]; q < table.size(); ++q) {
+    std::uint32_t word = 0;
+    std::uint32_t rest = q;
+    std::uint32_t zeros = 0;
+    bool only_zeros_so_far = true;
+    for (std::size_t k = cut_digits; k-- > 0;) {
+      const std::uint32_t digit = rest % 10;
+      rest /= 10;
+      only_zeros_so_far = only_zeros_so_far && digit == 0;
+      zeros += only_zeros_so_far ? 1 : 0;
+      word |= static_cast<std::uint32_t>(series::word_of("0") + digit) << (8 * k);
+    }
+    table.at(q) = word | (zeros << zeros_byte_shift);
   }
   return table;
 }
-constexpr std::array<std::uint32_t, 1000> three_digits = make_three_digits();
+constexpr auto leading_digits = make_leading_digits();
+constexpr std::uint32_t digit_bytes_mask = (std::uint32_t{1} << zeros_byte_shift) - 1;
 
-// How the first four characters are laid out for the power of ten X of the first digit, indexed
-// by X + 4. With D the three digits (bytes 0 to 2), the characters are
-//   (D & kept) | fixed | ((D & moved) << shift)   (the first character in the lowest byte):
-// for X >= 0 the first X + 1 digits, the point, then the rest one byte up; for X < 0 "0.", then
-// -X - 1 zeros, then the digits. And the count of characters there are (at most 4), by how far
-// the text's zeros reach: 0 when a digit after the third is not 0, else 1 + the zeros the three
-// digits end in.
+// How the characters of the cut are laid out for the power of ten X of the first digit, indexed
+// by X - lowest_cut_power. With D the leading digits (bytes 0 to cut_digits - 1), the characters
+// are (D & kept) | fixed | ((D & moved) << shift), the first character in the lowest byte: the
+// digits before the point stay where they are, the fixed characters ("0.", zeros, the point)
+// stand between, and the digits after them move up. And how many characters there are, by how
+// far the text's zeros reach: 0 when a digit after the leading ones is not 0, else 1 + the zeros
+// the leading digits end in.
 struct Layout {
-  std::uint64_t kept;
-  std::uint64_t fixed;
-  std::uint64_t moved;
-  unsigned shift;
-  std::array<std::uint8_t, 4> size;
+  std::uint64_t kept = 0;
+  std::uint64_t fixed = 0;
+  std::uint64_t moved = 0;
+  unsigned shift = 0;
+  std::array<std::uint8_t, cut_digits + 1> size{};
 };
-constexpr std::uint64_t point = '.';
-constexpr std::array<Layout, 7> layouts = {{
-    {0, 0x30'3030'2E30, 0xFF'FFFF, 40, {4, 4, 4, 4}},   // X = -4: "0.000d"
-    {0, 0x3030'2E30, 0xFF'FFFF, 32, {4, 4, 4, 4}},      // X = -3: "0.00d"
-    {0, 0x30'2E30, 0xFF'FFFF, 24, {4, 4, 4, 4}},        // X = -2: "0.0d"
-    {0, 0x2E30, 0xFF'FFFF, 16, {4, 4, 4, 3}},           // X = -1: "0.dd", "0.d"
-    {0xFF, point << 8, 0xFF'FF00, 8, {4, 4, 3, 1}},     // X = 0: "d.dd", "d.d", "d"
-    {0xFFFF, point << 16, 0xFF'0000, 8, {4, 4, 2, 2}},  // X = 1: "dd.d", "dd"
-    {0xFF'FFFF, point << 24, 0, 0, {4, 3, 3, 3}},       // X = 2: "ddd.", "ddd"
-}};
+
+// A float whose number text has the first digit at 10^power and the digits "123456" (zeros
+// reach 0), "123" (1), "12" (2) or "1" (3) before zeros. Six digits, so that the float's
+// rounding cannot reach the seventh.
+constexpr float layout_sample(int power, std::size_t zeros_reach) {
+  constexpr std::array<double, cut_digits + 1> mantissas = {1.23456, 1.23, 1.2, 1};
+  double scale = 1;
+  for (int p = 0; p < (power < 0 ? -power : power); ++p) {
+    scale *= 10;
+  }
+  const double m = mantissas.at(zeros_reach);
+  return static_cast<float>(power < 0 ? m / scale : m * scale);
+}
+
+consteval std::array<Layout, cut_powers> make_layouts() {
+  std::array<Layout, cut_powers> layouts{};
+  for (std::size_t index = 0; index < cut_powers; ++index) {
+    const int power = lowest_cut_power + static_cast<int>(index);
+    Layout& layout = layouts.at(index);
+    const series::ShortText text = series::unsigned_number_text(layout_sample(power, 0));
+    bool shift_set = false;
+    for (std::size_t at = 0; at < line_rules::deviation_width && at < text.size(); ++at) {
+      const char c = text.view()[at];
+      const std::uint64_t byte_mask = std::uint64_t{0xFF} << (8 * at);
+      if (c < '1' || c > '9') {
+        layout.fixed |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * at);
+        continue;
+      }
+      const auto digit = static_cast<std::size_t>(c - '1');  // the sample's digits are 1, 2, 3...
+      if (digit >= cut_digits) {
+        table_check_failed("make_layouts: the cut shows more digits than cut_digits");
+      }
+      if (digit == at) {
+        layout.kept |= byte_mask;
+        continue;
+      }
+      const auto shift = static_cast<unsigned>(8 * (at - digit));
+      if (shift_set && shift != layout.shift) {
+        table_check_failed("make_layouts: the digits after the point do not move as one");
+      }
+      layout.shift = shift;
+      shift_set = true;
+      layout.moved |= byte_mask >> shift;
+    }
+    for (std::size_t reach = 0; reach <= cut_digits; ++reach) {
+      const std::size_t size = series::unsigned_number_text(layout_sample(power, reach)).size();
+      layout.size.at(reach) =
+          static_cast<std::uint8_t>(std::min(size, line_rules::deviation_width));
+    }
+  }
+  return layouts;
+}
+constexpr std::array<Layout, cut_powers> layouts = make_layouts();
 
 // The reference itself, for the floats outside the short way's range.
-std::size_t write_cut_by_reference(float lifted, char* out) {
+constexpr std::size_t write_cut_by_reference(float lifted, char* out) {
   const series::ShortText text = series::unsigned_number_text(lifted);
-  const std::size_t size = text.size() < 4 ? text.size() : 4;
-  std::memcpy(out, text.view().data(), size);
+  const std::size_t size = std::min(text.size(), line_rules::deviation_width);
+  std::copy_n(text.view().data(), size, out);
   return size;
 }
 
 // write_number_text_cut itself, here where the line writer can have it inlined.
-inline std::size_t cut_of(float lifted, char* out) {
+constexpr std::size_t cut_of(float lifted, char* out) {
   const auto bits = std::bit_cast<std::uint32_t>(lifted);
   const std::uint32_t binade = (bits >> 23) - lowest_cut_exponent;  // wraps for the sign bit too
   if (binade >= cut_binades) [[unlikely]] {
@@ -131,49 +179,96 @@ inline std::size_t cut_of(float lifted, char* out) {
   }
   const Binade& b = binades[binade];
   const std::uint64_t m = (bits & 0x7F'FFFFU) | 0x80'0000U;
-  std::uint64_t digits = rounded_shift(m * b.power, b.shift);
+  std::uint64_t digits = series::shift_right_round_even(m * b.power, b.shift);
   int exponent = b.exponent;
   if (digits >= ten_million) {
-    digits = rounded_shift(m * b.power_higher, b.shift);
+    digits = series::shift_right_round_even(m * b.power_higher, b.shift);
     ++exponent;
   }
   assert(digits >= ten_million / 10 && digits < ten_million);
+  constexpr auto rest_scale = static_cast<std::uint32_t>(series::powers_of_ten[7 - cut_digits]);
   const auto seven = static_cast<std::uint32_t>(digits);
-  const std::uint32_t first_three = seven / 10'000;  // 100 to 999
-  const std::uint32_t digit_bytes = three_digits[first_three];
-  const bool rest_is_zero = seven - first_three * 10'000 == 0;
-  const std::uint32_t zeros_reach = rest_is_zero ? 1 + (digit_bytes >> 24) : 0;
-  const std::uint64_t three = digit_bytes & 0xFF'FFFFU;
-  const int layout_index = exponent + 4;  // 0 to 6
-  const Layout& layout = layouts[static_cast<std::size_t>(layout_index)];
+  const std::uint32_t first_digits = seven / rest_scale;
+  const std::uint32_t digit_bytes = leading_digits[first_digits];
+  const bool rest_is_zero = seven - first_digits * rest_scale == 0;
+  const std::uint32_t zeros_reach = rest_is_zero ? 1 + (digit_bytes >> zeros_byte_shift) : 0;
+  const std::uint64_t shown = digit_bytes & digit_bytes_mask;
+  const Layout& layout = layouts[static_cast<std::size_t>(exponent - lowest_cut_power)];
   const std::uint64_t word =
-      (three & layout.kept) | layout.fixed | ((three & layout.moved) << layout.shift);
+      (shown & layout.kept) | layout.fixed | ((shown & layout.moved) << layout.shift);
   // Byte by byte, the first character from the lowest byte on either byte order.
-  out[0] = static_cast<char>(word & 0xFF);
-  out[1] = static_cast<char>((word >> 8) & 0xFF);
-  out[2] = static_cast<char>((word >> 16) & 0xFF);
-  out[3] = static_cast<char>((word >> 24) & 0xFF);
+  for (std::size_t k = 0; k < line_rules::deviation_width; ++k) {
+    out[k] = static_cast<char>((word >> (8 * k)) & 0xFF);
+  }
   return layout.size[zeros_reach];
 }
 
+// When compiling, the cut against number_text at the ends of each binade and around each power
+// of ten of its range, where the digits carry into the next power: the build fails where they
+// differ. The sweep fast_series_sweep checks every float of the range.
+consteval bool cut_agrees(float x) {
+  std::array<char, line_rules::deviation_width> fast{};
+  std::array<char, line_rules::deviation_width> reference{};
+  const std::size_t fast_size = cut_of(x, fast.data());
+  const std::size_t reference_size = write_cut_by_reference(x, reference.data());
+  return fast_size == reference_size &&
+         std::equal(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(fast_size),
+                    reference.begin());
+}
+consteval bool cut_agrees_at_edges() {
+  for (std::uint32_t i = 0; i < cut_binades; ++i) {
+    const std::uint32_t first = (lowest_cut_exponent + i) << 23;
+    for (const std::uint32_t bits : {first, first + 1, first + 0x40'0000U, first + 0x7F'FFFFU}) {
+      if (!cut_agrees(std::bit_cast<float>(bits))) {
+        return false;
+      }
+    }
+  }
+  for (int power = lowest_cut_power; power <= highest_cut_power; ++power) {
+    for (std::size_t reach = 0; reach <= cut_digits; ++reach) {
+      const auto bits = std::bit_cast<std::uint32_t>(layout_sample(power, reach));
+      for (std::uint32_t near = bits - 2; near <= bits + 2; ++near) {
+        if (!cut_agrees(std::bit_cast<float>(near))) {
+          return false;
+        }
+      }
+    }
+    // 9.995 * 10^power and up: the digits that round up into the next power.
+    const auto nines = std::bit_cast<std::uint32_t>(layout_sample(power + 1, 3));
+    for (std::uint32_t near = nines - 8; near <= nines; ++near) {
+      if (!cut_agrees(std::bit_cast<float>(near))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(cut_agrees_at_edges(), "the deviation cut differs from number_text");
+
 // ---- the lines ----
 
-constexpr float percent_offset = 0.0001F;  // as deviation_text lifts
-
-// deviation_text's lift, the same operation: store(widen(deviation) + widen(0.0001)).
+// The deviation text of the reference, the same operations: the lift, then the cut.
 std::size_t write_deviation(float deviation, char* out) {
-  return cut_of(series::store(series::widen(deviation) + series::widen(percent_offset)), out);
+  return cut_of(line_rules::lifted_deviation(deviation), out);
 }
 
-// Eight bytes of a notation; the caller moves on by its size.
+// All bytes of a notation; the caller moves on by its size.
 void put_notation(const PaddedNotation& notation, char* out) {
   std::memcpy(out, notation.bytes.data(), notation.bytes.size());
 }
 
-template <std::size_t Size>
-char* put(const char (&literal)[Size], char* out) {
-  std::memcpy(out, literal, Size - 1);
-  return out + (Size - 1);
+// A text of the rules: its size is known when compiling, so is the copy.
+char* put(std::string_view text, char* out) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Either label: both have the size of e96_label, which this copy takes as known.
+char* put_label(std::string_view label, char* out) {
+  constexpr std::size_t size = line_rules::e96_label.size();
+  assert(label.size() == size);
+  std::memcpy(out, label.data(), size);
+  return out + size;
 }
 
 // The line end in two bytes, and how many of them it has.
@@ -182,43 +277,50 @@ struct LineEnd {
   std::size_t size = 0;
 };
 
-// is_exact_match (series/bracket.cpp), the same operations, here where it can be inlined.
-constexpr float match_tolerance = 0.0001F;
-bool is_exact_match(float value, float closest) {
-  return series::widen(value) + series::widen(-match_tolerance) < series::widen(closest) &&
-         series::widen(value) + series::widen(match_tolerance) > series::widen(closest);
-}
+// The closest notation is written padded, and "(" over the blank after closest_width characters:
+// that is the padded notation's last byte.
+static_assert(line_rules::closest_width + 1 == sizeof(PaddedNotation::bytes),
+              "the \"(\" column is the padded notation's last byte");
 
 // series_line_text(series, value, find_bracket(...)) and the line end: the same pieces in the
-// same order (dialogue/result_lines.cpp).
-char* write_line(const FastSeriesTable& table, const char (&label)[21], float value,
+// same order (dialogue/reference/result_lines.cpp).
+char* write_line(const FastSeriesTable& table, std::string_view label, float value,
                  const LineEnd& line_end, char* out) {
   const FastSlot& slot = series::fast_slot(table, value);
   const series::Bracket bracket = series::fast_bracket_of(slot, value);
-  const bool exact = is_exact_match(value, bracket.closest);
+  const bool exact = series::is_exact_match(value, bracket.closest);
   const bool closest_is_lower = bracket.closest == bracket.lower;
-  out = put(label, out);
-  // The closest notation padded to seven characters, then "(": byte 7 of the padded notation.
+  out = put_label(label, out);
   put_notation(closest_is_lower ? slot.lower_notation : slot.upper_notation, out);
-  out[7] = '(';
-  out += 8;
+  out[line_rules::closest_width] = line_rules::opening;
+  out += line_rules::closest_width + 1;
   if (exact) {
-    out = put("exact match)", out);
+    out = put(line_rules::exact_match, out);
   } else {
-    *out++ = '-';
+    *out++ = line_rules::below_sign;
     out += write_deviation(bracket.below_pct, out);
-    out = put("%=", out);
+    out = put(line_rules::deviation_end, out);
     put_notation(slot.lower_notation, out);
     out += slot.lower_notation.size;
-    out = put(",+", out);
+    out = put(line_rules::between, out);
     out += write_deviation(bracket.above_pct, out);
-    out = put("%=", out);
+    out = put(line_rules::deviation_end, out);
     put_notation(slot.upper_notation, out);
     out += slot.upper_notation.size;
-    *out++ = ')';
+    *out++ = line_rules::closing;
   }
   std::memcpy(out, line_end.bytes.data(), line_end.bytes.size());
   return out + line_end.size;
+}
+
+char* write_both_lines(const FastSeriesTable& e96, const FastSeriesTable& e24, float value,
+                       std::string_view line_end, char* out) {
+  assert(line_end.size() <= max_line_end_size);
+  LineEnd end;
+  std::copy_n(line_end.begin(), std::min(line_end.size(), end.bytes.size()), end.bytes.begin());
+  end.size = std::min(line_end.size(), end.bytes.size());
+  out = write_line(e96, line_rules::e96_label, value, end, out);
+  return write_line(e24, line_rules::e24_label, value, end, out);
 }
 
 }  // namespace
@@ -227,25 +329,26 @@ std::size_t write_number_text_cut(float lifted, char* out) {
   return cut_of(lifted, out);
 }
 
+char* write_result_lines(float value, std::string_view line_end, char* out) {
+  return write_both_lines(series::fast_table(series::Series::e96),
+                          series::fast_table(series::Series::e24), value, line_end, out);
+}
+
+}  // namespace dialogue
+
+namespace dialogue::for_tests {
+
 series::ShortText fast_deviation_text(float deviation) {
-  std::array<char, 4> cut{};
+  std::array<char, line_rules::deviation_width> cut{};
   const std::size_t size = write_deviation(deviation, cut.data());
-  return {{cut[0], cut[1], cut[2], cut[3]}, size};
+  series::ShortText text;
+  text.append(std::string_view(cut.data(), size));
+  return text;
 }
 
 char* write_result_lines(const FastSeriesTable& e96, const FastSeriesTable& e24, float value,
                          std::string_view line_end, char* out) {
-  assert(line_end.size() <= max_line_end_size);
-  LineEnd end;
-  std::copy_n(line_end.begin(), std::min(line_end.size(), end.bytes.size()), end.bytes.begin());
-  end.size = std::min(line_end.size(), end.bytes.size());
-  out = write_line(e96, "Closest E96 value = ", value, end, out);
-  return write_line(e24, "Closest E24 value = ", value, end, out);
+  return write_both_lines(e96, e24, value, line_end, out);
 }
 
-char* write_result_lines(float value, std::string_view line_end, char* out) {
-  return write_result_lines(series::fast_table(series::Series::e96),
-                            series::fast_table(series::Series::e24), value, line_end, out);
-}
-
-}  // namespace dialogue
+}  // namespace dialogue::for_tests

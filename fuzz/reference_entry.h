@@ -1,7 +1,7 @@
-// A plain reading of the entry rules, written from scratch and as directly as possible so that
-// it shares no code with the tool: the number is read by the C library's strtod (correctly
-// rounded) and scaled in x87 long double arithmetic, or, where long double is another format, in
-// the software form of that arithmetic.
+// A plain reading of the entry rules, written from scratch and as directly as possible so that it
+// shares no code with the tool's readers but the range and the suffixes (series/range_rules.h):
+// the number is read by the C library's strtod (correctly rounded) and scaled in x87 long double
+// arithmetic, or, where long double is another format, in the software form of that arithmetic.
 #pragma once
 
 #include <cfloat>
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "dialogue/entry.h"
+#include "series/range_rules.h"
 #include "series/soft_extended.h"
 
 namespace fuzz {
@@ -48,12 +49,12 @@ inline std::string reference_normalise(std::string_view typed) {
 
 inline ParseOutcome reference_parse(std::string entry) {
   auto multiplier = ReferenceExtended(1.0);
-  if (entry.back() == 'K') {
-    multiplier = ReferenceExtended(1000.0);
-    entry.pop_back();
-  } else if (entry.back() == 'M') {
-    multiplier = ReferenceExtended(1000000.0);
-    entry.pop_back();
+  for (const series::Scale& scale : series::scales) {
+    if (entry.back() == scale.suffix) {
+      multiplier = ReferenceExtended(static_cast<double>(scale.multiplier));
+      entry.pop_back();
+      break;
+    }
   }
   int points = 0;
   for (const char c : entry) {
@@ -70,7 +71,7 @@ inline ParseOutcome reference_parse(std::string entry) {
   const std::string text = "0" + entry;
   const double number = std::strtod(text.c_str(), nullptr);
   const float desired = reference_store(ReferenceExtended(number) * multiplier);
-  if (desired >= 0.1F && desired <= 100000000.0F) {
+  if (desired >= series::lowest_resistance && desired <= series::highest_resistance) {
     return {ParseKind::accepted, desired};
   }
   return {ParseKind::out_of_range, 0};

@@ -1,8 +1,10 @@
-// Placing a desired value between two neighbouring preferred values of a series.
+// The neighbours of a desired value in a series and their deviations. The program finds them by
+// the search tables (series/fast_bracket.h); the reference search they are made from and proven
+// equal to is series/reference/bracket_search.h. The search's rules: series/bracket_rules.h.
 #pragma once
 
+#include "series/bracket_rules.h"
 #include "series/extended.h"
-#include "series/series_table.h"
 
 namespace series {
 
@@ -31,16 +33,5 @@ struct Bracket {
   bracket.closest = bracket.above_pct > bracket.below_pct ? lower : upper;
   return bracket;
 }
-
-// The power of ten that takes the mantissas of a series to the decade of value:
-// 0.001 below 1 ohm, up to 100000 from 10 megohms on. A value on a decade edge belongs to the
-// higher decade.
-[[nodiscard]] float decade_scale(float value);
-
-// Requires 0.1 <= value <= 100000000 and scale == decade_scale(value).
-[[nodiscard]] Bracket find_bracket(const SeriesTable& table, float value, float scale);
-
-// True when closest lies strictly within 0.0001 ohm of value.
-[[nodiscard]] bool is_exact_match(float value, float closest);
 
 }  // namespace series

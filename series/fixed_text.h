@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace series {
 
@@ -38,6 +39,16 @@ inline void store_lowest_first(std::uint64_t word, char* out) noexcept {
   std::memcpy(out, &word, sizeof word);
 }
 
+// Returns the first eight characters of text (fewer leave zero bytes) as one word, the first
+// character in the lowest byte: the layout store_lowest_first writes out, written as text.
+constexpr std::uint64_t word_of(std::string_view text) noexcept {
+  std::uint64_t word = 0;
+  for (std::size_t k = 0; k < text.size() && k < sizeof word; ++k) {
+    word |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+  }
+  return word;
+}
+
 template <std::size_t Capacity>
 class FixedText {
  public:
@@ -52,12 +63,20 @@ class FixedText {
   // (bits 8k to 8k + 7) for k < 8, and byte k - 8 of second after that, the lowest byte first
   // on every machine (see store_lowest_first). Characters past the two words are 0, and a length
   // past the capacity keeps the capacity.
-  static FixedText from_words(std::uint64_t first, std::uint64_t second,
-                              std::size_t length) noexcept
+  // When compiling (the search tables' notations) byte by byte, as memcpy cannot run there.
+  static constexpr FixedText from_words(std::uint64_t first, std::uint64_t second,
+                                        std::size_t length) noexcept
       requires(Capacity >= 2 * sizeof(std::uint64_t)) {
     FixedText text;
-    store_lowest_first(first, text.chars_.data());
-    store_lowest_first(second, text.chars_.data() + sizeof first);
+    if (std::is_constant_evaluated()) {
+      for (std::size_t k = 0; k < sizeof first; ++k) {
+        text.chars_[k] = static_cast<char>((first >> (8 * k)) & 0xFF);
+        text.chars_[k + sizeof first] = static_cast<char>((second >> (8 * k)) & 0xFF);
+      }
+    } else {
+      store_lowest_first(first, text.chars_.data());
+      store_lowest_first(second, text.chars_.data() + sizeof first);
+    }
     text.length_ = std::min(length, Capacity);
     return text;
   }

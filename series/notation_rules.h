@@ -1,7 +1,8 @@
-// The rules of resistor notation over a number text the caller chooses: format_e96 and format_e24
-// (series/notation.cpp) apply them to unsigned_number_text; the search tables
-// (series/fast_bracket.cpp) apply them, when compiling, to a compile-time form of that text for
-// the floats the tables hold. One set of bands and one cut for both.
+// The rules of resistor notation, written once: the search tables (series/fast_bracket.cpp) apply
+// them when compiling to every series value they hold, which is what the program shows; the
+// reference format_e96 and format_e24 (series/reference/notation.h) apply them to any resistance.
+// Changing a band changes the tables with it; the unit tests of the search tables then hold
+// every notation they carry to the reference, and fast_series_sweep every line.
 #pragma once
 
 #include <array>
@@ -10,13 +11,13 @@
 
 #include "series/extended.h"
 #include "series/fixed_text.h"
+#include "series/number_text.h"
+#include "series/range_rules.h"
 
 namespace series::notation_rules {
 
 // Lifts a value held just below its decimal value (4.7 as 4.6999998) back over it before the cut.
 inline constexpr float notation_offset = 0.00001F;
-inline constexpr float kilo = 1000;
-inline constexpr float mega = 1000000;
 
 struct Band {
   float below;       // the band holds the y under this limit that no earlier band holds
@@ -40,26 +41,21 @@ inline constexpr std::array<Band, 4> e24_bands = {{
 }};
 inline constexpr std::size_t e24_pad_zeros = 2;  // the pad "00"
 
-// number_text(x) is the text of a non-negative x without its leading blank.
-template <typename NumberText>
-constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros,
-                             NumberText number_text) {
+constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
   const float t = store(widen(r) + widen(notation_offset));
   float y = r;
   char suffix = 0;  // none
-  if (t >= kilo) {
-    y = store(widen(t) / widen(kilo));
-    suffix = 'K';
-  }
-  if (t >= mega) {
-    y = store(widen(t) / widen(mega));
-    suffix = 'M';
+  for (const Scale& scale : scales) {
+    if (t >= scale.multiplier) {
+      y = store(widen(t) / widen(scale.multiplier));
+      suffix = scale.suffix;
+    }
   }
   for (const Band& band : bands) {
     if (!(y < band.below)) {
       continue;
     }
-    ShortText result = number_text(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
+    ShortText result = unsigned_number_text(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
     if (band.lifted) {
       result.append(pad_zeros, '0');
     }
@@ -74,14 +70,12 @@ constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t p
   return error;
 }
 
-template <typename NumberText>
-constexpr ShortText e96_notation(float r, NumberText number_text) {
-  return notation(r, e96_bands, e96_pad_zeros, number_text);
+constexpr ShortText e96_notation(float r) {
+  return notation(r, e96_bands, e96_pad_zeros);
 }
 
-template <typename NumberText>
-constexpr ShortText e24_notation(float r, NumberText number_text) {
-  return notation(r, e24_bands, e24_pad_zeros, number_text);
+constexpr ShortText e24_notation(float r) {
+  return notation(r, e24_bands, e24_pad_zeros);
 }
 
 }  // namespace series::notation_rules

@@ -56,13 +56,10 @@ constexpr SeriesTable make_series_table(std::size_t first, int count, float fact
   return table;
 }
 
-// Both tables, also when compiling: the fast search's tables (series/fast_bracket.cpp) are made
-// from these.
+// Both tables, when compiling: the search tables (series/fast_bracket.cpp) are made from these,
+// and the reference search reads them (series/reference/bracket_search.h).
 constexpr SeriesTables constant_series() {
   return {make_series_table(0, e96_count, 1), make_series_table(e96_count + 1, e24_count, 10)};
 }
-
-// Builds both tables. They never change afterwards.
-[[nodiscard]] SeriesTables load_series();
 
 }  // namespace series

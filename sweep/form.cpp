@@ -9,11 +9,13 @@
 
 #include "dialogue/entry.h"
 #include "dialogue/fast_result_lines.h"
-#include "dialogue/result_lines.h"
+#include "dialogue/reference/result_lines.h"
+#include "dialogue/result_line_rules.h"
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 #include "series/extended.h"
 #include "series/fast_bracket.h"
-#include "series/notation.h"
+#include "series/reference/notation.h"
 #include "series/number_text.h"
 #include "series/series_table.h"
 #include "sweep/forms.h"
@@ -25,7 +27,7 @@
 namespace sweep::TAVRIMEL_SWEEP_FORM {
 namespace {
 
-const series::SeriesTables tables = series::load_series();
+const series::SeriesTables tables = series::reference::load_series();
 
 // The fast tables this form's sweep functions use: copies of the tool's, so that one threshold
 // can be moved on purpose (plant_off_by_one_threshold).
@@ -60,7 +62,7 @@ bool same_bits(const series::Bracket& a, const series::Bracket& b) {
 // The line as series_line_text gives it and CR LF, appended at out; returns the new end.
 char* append_reference_line(series::Series series, float desired_value,
                             const series::Bracket& bracket, char* out) {
-  const dialogue::LineText line = dialogue::series_line_text(series, desired_value, bracket);
+  const dialogue::reference::LineText line = dialogue::reference::series_line_text(series, desired_value, bracket);
   std::memcpy(out, line.view().data(), line.size());
   out += line.size();
   *out++ = '\r';
@@ -71,7 +73,7 @@ char* append_reference_line(series::Series series, float desired_value,
 // Whether write_number_text_cut takes the reference for the deviation's lifted value, as
 // deviation_text lifts it.
 bool cut_by_reference(float deviation) {
-  const float lifted = series::store(series::widen(deviation) + series::widen(0.0001F));
+  const float lifted = dialogue::line_rules::lifted_deviation(deviation);
   return !(lifted >= 0x1p-13F && lifted < 0x1p7F);
 }
 
@@ -85,8 +87,8 @@ SeriesAnswer answer_of(const series::Bracket& bracket, float desired_value) {
   answer.exact = series::is_exact_match(desired_value, bracket.closest);
   // The line shows the deviations only when the closest value is no exact match.
   if (!answer.exact) {
-    answer.below_text = dialogue::deviation_text(bracket.below_pct).view();
-    answer.above_text = dialogue::deviation_text(bracket.above_pct).view();
+    answer.below_text = dialogue::reference::deviation_text(bracket.below_pct).view();
+    answer.above_text = dialogue::reference::deviation_text(bracket.above_pct).view();
   }
   return answer;
 }
@@ -94,12 +96,12 @@ SeriesAnswer answer_of(const series::Bracket& bracket, float desired_value) {
 }  // namespace
 
 ValueAnswer answer_for(float desired_value) {
-  const float scale = series::decade_scale(desired_value);
+  const float scale = series::reference::decade_scale(desired_value);
   ValueAnswer answer;
   answer.e96 =
-      answer_of(series::find_bracket(tables.e96_table, desired_value, scale), desired_value);
+      answer_of(series::reference::find_bracket(tables.e96_table, desired_value, scale), desired_value);
   answer.e24 =
-      answer_of(series::find_bracket(tables.e24_table, desired_value, scale), desired_value);
+      answer_of(series::reference::find_bracket(tables.e24_table, desired_value, scale), desired_value);
   return answer;
 }
 
@@ -114,12 +116,12 @@ EntryAnswer parse(std::string_view entry) {
 }
 
 std::string result_lines(float desired_value) {
-  const float scale = series::decade_scale(desired_value);
+  const float scale = series::reference::decade_scale(desired_value);
   std::string lines;
   for (const series::Series series : {series::Series::e96, series::Series::e24}) {
     lines +=
-        dialogue::series_line_text(series, desired_value,
-                                   series::find_bracket(tables.of(series), desired_value, scale))
+        dialogue::reference::series_line_text(series, desired_value,
+                                   series::reference::find_bracket(tables.of(series), desired_value, scale))
             .view();
     lines += '\n';
   }
@@ -127,9 +129,9 @@ std::string result_lines(float desired_value) {
 }
 
 std::string notations(float resistance) {
-  std::string texts(series::format_e96(resistance).view());
+  std::string texts(series::reference::format_e96(resistance).view());
   texts += ' ';
-  texts += series::format_e24(resistance).view();
+  texts += series::reference::format_e24(resistance).view();
   return texts;
 }
 
@@ -138,14 +140,14 @@ std::string number_text(float x) {
 }
 
 FastCheck check_fast(float desired_value) {
-  const float scale = series::decade_scale(desired_value);
+  const float scale = series::reference::decade_scale(desired_value);
   FastCheck check;
   check.smallest_shown = std::numeric_limits<float>::infinity();
   check.largest_shown = -std::numeric_limits<float>::infinity();
-  std::array<char, 2 * dialogue::LineText::capacity + 4> expected{};
+  std::array<char, 2 * dialogue::reference::LineText::capacity + 4> expected{};
   char* expected_end = expected.data();
   for (const series::Series series : {series::Series::e96, series::Series::e24}) {
-    const series::Bracket reference = series::find_bracket(tables.of(series), desired_value, scale);
+    const series::Bracket reference = series::reference::find_bracket(tables.of(series), desired_value, scale);
     const series::Bracket fast = series::fast_find_bracket(sweep_table(series), desired_value);
     (series == series::Series::e96 ? check.e96_bracket_differs : check.e24_bracket_differs) =
         !same_bits(reference, fast);
@@ -162,7 +164,7 @@ FastCheck check_fast(float desired_value) {
   }
   std::array<char, dialogue::result_lines_capacity> written{};
   const char* const written_end =
-      dialogue::write_result_lines(sweep_e96, sweep_e24, desired_value, "\r\n", written.data());
+      dialogue::for_tests::write_result_lines(sweep_e96, sweep_e24, desired_value, "\r\n", written.data());
   check.lines_differ =
       std::string_view(expected.data(), static_cast<std::size_t>(expected_end - expected.data())) !=
       std::string_view(written.data(), static_cast<std::size_t>(written_end - written.data()));
@@ -172,7 +174,7 @@ FastCheck check_fast(float desired_value) {
 std::string fast_result_lines(float desired_value) {
   std::array<char, dialogue::result_lines_capacity> written{};
   const char* const end =
-      dialogue::write_result_lines(sweep_e96, sweep_e24, desired_value, "\n", written.data());
+      dialogue::for_tests::write_result_lines(sweep_e96, sweep_e24, desired_value, "\n", written.data());
   return {written.data(), static_cast<std::size_t>(end - written.data())};
 }
 

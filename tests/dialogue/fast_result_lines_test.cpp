@@ -20,13 +20,17 @@
 
 #include "dialogue/entry.h"
 #include "dialogue/result_line_cases.h"
-#include "dialogue/result_lines.h"
+#include "dialogue/reference/result_lines.h"
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 #include "series/number_text.h"
 #include "series/series_table.h"
 #include "support/accepted_range.h"
 
 namespace dialogue {
+using reference::series_line_text;
+using reference::deviation_text;
+using for_tests::fast_deviation_text;
 namespace {
 
 using series::Series;
@@ -42,11 +46,11 @@ using support::accepted_range::value_text;
 constexpr char untouched = '\x7F';
 
 std::string reference_lines(float value, std::string_view line_end) {
-  static const series::SeriesTables tables = series::load_series();
-  const float scale = series::decade_scale(value);
+  static const series::SeriesTables tables = series::reference::load_series();
+  const float scale = series::reference::decade_scale(value);
   std::string lines;
   for (const Series series : {Series::e96, Series::e24}) {
-    lines += series_line_text(series, value, series::find_bracket(tables.of(series), value, scale))
+    lines += series_line_text(series, value, series::reference::find_bracket(tables.of(series), value, scale))
                  .view();
     lines += line_end;
   }
@@ -92,7 +96,7 @@ TEST(FastResultLines, TypedEntriesGiveTheirLines) {
 
 TEST(FastResultLines, EqualReferenceAtEveryChangeOfTheSearchAndItsNeighbours) {
   for (const Series series : {Series::e96, Series::e24}) {
-    const series::FastEdges& edges = series::fast_edges(series);
+    const series::for_tests::FastEdges& edges = series::for_tests::fast_edges(series);
     for (std::size_t i = 0; i < edges.count; ++i) {
       const std::uint32_t edge = edges.bits.at(i);
       for (std::uint32_t bits = edge - 1; bits <= std::min(edge + 1, highest_bits); ++bits) {

@@ -1,12 +1,16 @@
-#include "dialogue/result_lines.h"
+#include "dialogue/reference/result_lines.h"
 
 #include <gtest/gtest.h>
 
 #include "dialogue/entry.h"
 #include "dialogue/result_line_cases.h"
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 
 namespace dialogue {
+using reference::series_line_text;
+using reference::deviation_text;
+using reference::LineText;
 namespace {
 
 using series::Series;
@@ -27,15 +31,15 @@ TEST(DeviationText, IsLiftedThenCutToFourCharacters) {
 }
 
 TEST(SeriesLineText, FullLinesForTypedEntries) {
-  const series::SeriesTables tables = series::load_series();
+  const series::SeriesTables tables = series::reference::load_series();
   for (const testing::ResultLineCase& c : testing::result_line_cases) {
     const ParseOutcome outcome = parse_entry(c.entry);
     ASSERT_EQ(outcome.kind, ParseKind::accepted) << c.entry;
     const float value = outcome.desired_value;
-    const float scale = series::decade_scale(value);
+    const float scale = series::reference::decade_scale(value);
     const bool is_e96 = c.line.substr(8, 3) == "E96";
     const series::Bracket bracket =
-        series::find_bracket(tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
+        series::reference::find_bracket(tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
     const LineText text = series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket);
     const std::string_view line = text.view();
     EXPECT_EQ(line, c.line) << c.entry;

@@ -8,9 +8,10 @@
 #include "dialogue/entry.h"
 #include "dialogue/entry_cases.h"
 #include "dialogue/result_line_cases.h"
-#include "dialogue/result_lines.h"
+#include "dialogue/reference/result_lines.h"
 #include "e2e/program_runner.h"
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 #include "series/bracket_cases.h"
 #include "support/transcript.h"
 
@@ -80,7 +81,7 @@ TEST(ExampleTables, EntryOutcomes) {
   entries.push_back("1" + std::string(400, '0'));
   const std::vector<std::string> answers = answers_to(entries);
 
-  const series::SeriesTables tables = series::load_series();
+  const series::SeriesTables tables = series::reference::load_series();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const dialogue::ParseOutcome expected = dialogue::parse_entry(
         dialogue::testing::entry_cases.at(i < dialogue::testing::entry_cases.size() ? i : 0).entry);
@@ -98,14 +99,14 @@ TEST(ExampleTables, EntryOutcomes) {
         break;
       case ParseKind::accepted: {
         const float v = c.desired_value;
-        const float scale = series::decade_scale(v);
+        const float scale = series::reference::decade_scale(v);
         const std::string expected_lines =
-            std::string(dialogue::series_line_text(Series::e96, v,
-                                                   series::find_bracket(tables.e96_table, v, scale))
+            std::string(dialogue::reference::series_line_text(Series::e96, v,
+                                                   series::reference::find_bracket(tables.e96_table, v, scale))
                             .view()) +
             "\r\n" +
-            std::string(dialogue::series_line_text(Series::e24, v,
-                                                   series::find_bracket(tables.e24_table, v, scale))
+            std::string(dialogue::reference::series_line_text(Series::e24, v,
+                                                   series::reference::find_bracket(tables.e24_table, v, scale))
                             .view()) +
             "\r\n";
         EXPECT_EQ(answers[i], expected_lines) << c.entry;
@@ -130,7 +131,7 @@ TEST(ExampleTables, BracketsShowInTheirLines) {
     ASSERT_EQ(outcome.kind, ParseKind::accepted) << c.entry;
     EXPECT_EQ(outcome.desired_value, c.desired_value) << c.entry;  // the value the table assumes
     const float value = c.desired_value;
-    const std::string expected(dialogue::series_line_text(c.series, value, c.bracket).view());
+    const std::string expected(dialogue::reference::series_line_text(c.series, value, c.bracket).view());
     EXPECT_EQ(c.series == Series::e96 ? e96_line(answers[i]) : e24_line(answers[i]), expected)
         << c.entry;
     EXPECT_EQ(expected.ends_with("(exact match)"), c.exact) << c.entry;

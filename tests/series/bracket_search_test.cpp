@@ -10,27 +10,30 @@
 #include <vector>
 
 #include "series/bracket.h"
+#include "series/bracket_rules.h"
 #include "series/extended.h"
+#include "series/range_rules.h"
+#include "series/reference/bracket_search.h"
 
 namespace series {
 namespace {
 
-const SeriesTables tables = load_series();
+using reference::decade_scale;
+using reference::find_bracket;
 
-constexpr float search_tolerance = -0.00001F;
-constexpr float lowest_value = 0.1F;
-constexpr float highest_value = 100000000;
-constexpr std::array<float, 9> scales = {0.001F, 0.01F, 0.1F, 1, 10, 100, 1000, 10000, 100000};
+const SeriesTables tables = reference::load_series();
+constexpr float lowest_value = lowest_resistance;
+constexpr float highest_value = highest_resistance;
 
 Extended scaled(const SeriesTable& table, int slot, float scale) {
-  return widen(scale) * widen(table.mantissas.at(static_cast<std::size_t>(slot))) *
-         widen(table.factor);
+  return scaled_mantissa(table, slot, scale);
 }
 
+// The plain rule: every slot in order, the last that passes is the lower index (1 if none).
 int scanned_lower_index(const SeriesTable& table, float value, float scale) {
   int lower_index = 1;
   for (int slot = 1; slot <= table.series_count; ++slot) {
-    if (scaled(table, slot, scale) + widen(search_tolerance) < widen(value)) {
+    if (slot_passes(table, slot, scale, value)) {
       lower_index = slot;
     }
   }
@@ -42,7 +45,8 @@ int scanned_lower_index(const SeriesTable& table, float value, float scale) {
 std::vector<float> probe_values() {
   std::vector<float> values = {lowest_value, highest_value};
   for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
-    for (const float scale : scales) {
+    for (const Decade& decade : decades) {
+      const float scale = decade.scale;
       for (int slot = 1; slot <= table->series_count + 1; ++slot) {
         const Extended mantissa = scaled(*table, slot, scale);
         for (const float centre : {store(mantissa), store(mantissa + widen(search_tolerance))}) {
@@ -70,7 +74,8 @@ std::vector<float> probe_values() {
 
 TEST(BracketSearch, ThresholdsStrictlyIncreaseUnderEveryScale) {
   for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
-    for (const float scale : scales) {
+    for (const Decade& decade : decades) {
+      const float scale = decade.scale;
       for (int slot = 1; slot < table->series_count; ++slot) {
         EXPECT_LT(scaled(*table, slot, scale) + widen(search_tolerance),
                   scaled(*table, slot + 1, scale) + widen(search_tolerance))

@@ -1,4 +1,5 @@
 #include "series/bracket.h"
+#include "series/reference/bracket_search.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "series/bracket_cases.h"
 
 namespace series {
+using reference::find_bracket;
+using reference::decade_scale;
+using reference::load_series;
 namespace {
 
 const SeriesTables tables = load_series();

@@ -17,11 +17,19 @@
 #include <vector>
 
 #include "series/bracket.h"
-#include "series/notation.h"
+#include "series/reference/bracket_search.h"
+#include "series/reference/notation.h"
 #include "series/series_table.h"
 #include "support/accepted_range.h"
 
 namespace series {
+using reference::find_bracket;
+using reference::decade_scale;
+using reference::load_series;
+using reference::format_e96;
+using reference::format_e24;
+using for_tests::fast_edges;
+using for_tests::FastEdges;
 namespace {
 
 using support::accepted_range::decade_edges;
@@ -64,7 +72,7 @@ Bracket reference_bracket(Series series, float value) {
 }
 
 std::size_t slot_count(Series series) {
-  return std::size_t{fast_decade_count} *
+  return std::size_t{decade_count} *
          static_cast<std::size_t>(series == Series::e96 ? e96_count : e24_count);
 }
 

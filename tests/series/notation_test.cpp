@@ -1,4 +1,4 @@
-#include "series/notation.h"
+#include "series/reference/notation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "series/number_text.h"
 
 namespace series {
+using reference::format_e96;
+using reference::format_e24;
 namespace {
 
 std::string printf_text(float x) {

@@ -1,4 +1,5 @@
 #include "series/series_table.h"
+#include "series/reference/bracket_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cstddef>
 
 namespace series {
+using reference::load_series;
 namespace {
 
 const SeriesTables tables = load_series();

@@ -1,0 +1,16 @@
+#include "series/reference/notation.h"
+
+#include "series/notation_rules.h"
+#include "series/number_text.h"
+
+namespace series::reference {
+
+ShortText format_e96(float r) {
+  return notation_rules::e96_notation(r);
+}
+
+ShortText format_e24(float r) {
+  return notation_rules::e24_notation(r);
+}
+
+}  // namespace series::reference
