@@ -13,10 +13,10 @@
 #include "dialogue/fast_result_lines.h"
 #include "dialogue/reference/result_lines.h"
 #include "series/bracket.h"
-#include "series/reference/bracket_search.h"
 #include "series/fast_bracket.h"
-#include "series/reference/notation.h"
 #include "series/number_text.h"
+#include "series/reference/bracket_search.h"
+#include "series/reference/notation.h"
 #include "series/series_table.h"
 
 namespace {
@@ -63,7 +63,8 @@ void find_bracket(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const float value = values.at(i++ % values.size());
-    benchmark::DoNotOptimize(series::reference::find_bracket(table, value, series::reference::decade_scale(value)));
+    benchmark::DoNotOptimize(
+        series::reference::find_bracket(table, value, series::reference::decade_scale(value)));
   }
 }
 BENCHMARK(find_bracket)->Arg(96)->Arg(24);
@@ -115,7 +116,8 @@ constexpr std::array<float, 6> deviations = {1.0416666F, 1.4583334F, 0.9999002F,
 void deviation_text(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialogue::reference::deviation_text(deviations.at(i++ % deviations.size())));
+    benchmark::DoNotOptimize(
+        dialogue::reference::deviation_text(deviations.at(i++ % deviations.size())));
   }
 }
 BENCHMARK(deviation_text);
@@ -123,7 +125,8 @@ BENCHMARK(deviation_text);
 void fast_deviation_text(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialogue::for_tests::fast_deviation_text(deviations.at(i++ % deviations.size())));
+    benchmark::DoNotOptimize(
+        dialogue::for_tests::fast_deviation_text(deviations.at(i++ % deviations.size())));
   }
 }
 BENCHMARK(fast_deviation_text);
@@ -147,9 +150,11 @@ void whole_entry(benchmark::State& state) {
     const float value = outcome.desired_value;
     const float scale = series::reference::decade_scale(value);
     benchmark::DoNotOptimize(dialogue::reference::series_line_text(
-        series::Series::e96, value, series::reference::find_bracket(tables.e96_table, value, scale)));
+        series::Series::e96, value,
+        series::reference::find_bracket(tables.e96_table, value, scale)));
     benchmark::DoNotOptimize(dialogue::reference::series_line_text(
-        series::Series::e24, value, series::reference::find_bracket(tables.e24_table, value, scale)));
+        series::Series::e24, value,
+        series::reference::find_bracket(tables.e24_table, value, scale)));
   }
   state.SetItemsProcessed(state.iterations());
 }

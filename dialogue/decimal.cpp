@@ -108,8 +108,8 @@ double read_long_decimal(std::string_view value_text) {
     // Only digits and a point reach here: the number overflowed if a non-zero digit stands
     // before the point, and underflowed otherwise. (fast_float may instead give that infinity or
     // zero with no error.)
-    const std::string_view integer_part(value_text.data(),
-                                        std::min(value_text.find(entry_rules::point), value_text.size()));
+    const std::string_view integer_part(
+        value_text.data(), std::min(value_text.find(entry_rules::point), value_text.size()));
     const bool overflowed = integer_part.find_first_not_of('0') != std::string_view::npos;
     return overflowed ? std::numeric_limits<double>::infinity() : 0.0;
   }

@@ -30,9 +30,10 @@ Shape examine(std::string_view value_text) {
 }  // namespace
 
 ParseOutcome parse_entry(std::string_view entry) {
-  const float multiplier = entry.empty() ? 1 : entry_rules::suffix_multiplier(entry.back());
-  const bool suffixed = multiplier != 1;  // no suffix letter stands for 1
-  const std::string_view value_text(entry.data(), entry.size() - (suffixed ? 1 : 0));
+  const series::Scale* const suffix =
+      entry.empty() ? nullptr : entry_rules::suffix_scale(entry.back());
+  const float multiplier = suffix != nullptr ? suffix->multiplier : 1;
+  const std::string_view value_text(entry.data(), entry.size() - (suffix != nullptr ? 1 : 0));
   const Shape shape = examine(value_text);
   if (!shape.well_formed) {
     return {ParseKind::not_understood, 0};

@@ -30,19 +30,24 @@ constexpr char upper_case(char c) {
   return static_cast<char>(code - (lower ? lower_to_upper : 0));
 }
 
-constexpr bool is_digit(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10;
+// The value of a digit, and 10 or more for every other byte.
+constexpr unsigned digit_value(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c) - '0');
 }
 
-// The multiplier of the suffix letter c of a normalised entry, or 1 when c is no suffix. Only the
+constexpr bool is_digit(char c) {
+  return c >= '0' && c <= '9';  // digit_value(c) < 10, in the form that vectorises
+}
+
+// The scale of the suffix letter c of a normalised entry, or none when c is no suffix. Only the
 // entry's own last character may be one: KM is "K" millions, MK is "M" thousands.
-constexpr float suffix_multiplier(char c) {
+constexpr const series::Scale* suffix_scale(char c) {
   for (const series::Scale& scale : series::scales) {
     if (c == scale.suffix) {
-      return scale.multiplier;
+      return &scale;
     }
   }
-  return 1;
+  return nullptr;
 }
 
 // The outcome of an entry whose value text reads as number, followed by a suffix of this

@@ -46,8 +46,10 @@ bool read_short_entry(std::string_view typed, TypedEntry& entry) {
     entry = {true, {}};
     return true;
   }
-  const float multiplier = entry_rules::suffix_multiplier(entry_rules::upper_case(typed[end - 1]));
-  if (multiplier != 1) {  // no suffix letter stands for 1
+  float multiplier = 1;
+  if (const series::Scale* const suffix =
+          entry_rules::suffix_scale(entry_rules::upper_case(typed[end - 1]))) {
+    multiplier = suffix->multiplier;
     --end;
   }
   if (end - begin > longest_short_value) {
@@ -58,8 +60,9 @@ bool read_short_entry(std::string_view typed, TypedEntry& entry) {
   std::size_t point = no_point;
   for (std::size_t i = begin; i < end; ++i) {
     const char c = typed[i];
-    if (entry_rules::is_digit(c)) {
-      number = number * 10 + static_cast<unsigned>(c - '0');
+    const unsigned digit = entry_rules::digit_value(c);
+    if (digit < 10) {
+      number = number * 10 + digit;
     } else if (c == entry_rules::point && point == no_point) {
       point = i;
     } else {

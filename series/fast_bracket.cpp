@@ -80,9 +80,8 @@ consteval DecadeTable make_decade(Series series, int d) {
     const auto slot = static_cast<std::size_t>(k);
     decade.values.at(slot) = store(scaled_mantissa(table, k, scale));
     const float value = decade.values.at(slot);
-    decade.notations.at(slot) =
-        padded(series == Series::e96 ? notation_rules::e96_notation(value)
-                                     : notation_rules::e24_notation(value));
+    decade.notations.at(slot) = padded(series == Series::e96 ? notation_rules::e96_notation(value)
+                                                             : notation_rules::e24_notation(value));
     if (k <= table.series_count) {
       decade.thresholds.at(slot) = threshold_bits(table, k, scale);
       if (k > 1 && decade.thresholds.at(slot) <= decade.thresholds.at(slot - 1)) {

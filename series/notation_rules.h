@@ -55,7 +55,8 @@ constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t p
     if (!(y < band.below)) {
       continue;
     }
-    ShortText result = unsigned_number_text(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
+    ShortText result =
+        unsigned_number_text(band.lifted ? store(widen(y) + widen(notation_offset)) : y);
     if (band.lifted) {
       result.append(pad_zeros, '0');
     }

@@ -229,9 +229,8 @@ constexpr bool fixed_range_digits(std::uint32_t magnitude_bits, SevenDigits& rou
   const auto power = static_cast<std::size_t>(highest_fixed_exponent - estimate);  // 0 to 11
   const std::uint64_t at_estimate =
       shift_right_round_even(significand * powers_of_ten[power], static_cast<unsigned>(shift));
-  const std::uint64_t one_higher =
-      shift_right_round_even(significand * powers_of_ten[power == 0 ? 0 : power - 1],
-                             static_cast<unsigned>(shift));
+  const std::uint64_t one_higher = shift_right_round_even(
+      significand * powers_of_ten[power == 0 ? 0 : power - 1], static_cast<unsigned>(shift));
   const bool carried = at_estimate >= smallest_eight_digits;
   const int exponent = estimate + (carried ? 1 : 0);
   if (exponent < lowest_fixed_exponent || exponent > highest_fixed_exponent) {

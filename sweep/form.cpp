@@ -12,11 +12,11 @@
 #include "dialogue/reference/result_lines.h"
 #include "dialogue/result_line_rules.h"
 #include "series/bracket.h"
-#include "series/reference/bracket_search.h"
 #include "series/extended.h"
 #include "series/fast_bracket.h"
-#include "series/reference/notation.h"
 #include "series/number_text.h"
+#include "series/reference/bracket_search.h"
+#include "series/reference/notation.h"
 #include "series/series_table.h"
 #include "sweep/forms.h"
 
@@ -62,7 +62,8 @@ bool same_bits(const series::Bracket& a, const series::Bracket& b) {
 // The line as series_line_text gives it and CR LF, appended at out; returns the new end.
 char* append_reference_line(series::Series series, float desired_value,
                             const series::Bracket& bracket, char* out) {
-  const dialogue::reference::LineText line = dialogue::reference::series_line_text(series, desired_value, bracket);
+  const dialogue::reference::LineText line =
+      dialogue::reference::series_line_text(series, desired_value, bracket);
   std::memcpy(out, line.view().data(), line.size());
   out += line.size();
   *out++ = '\r';
@@ -98,10 +99,10 @@ SeriesAnswer answer_of(const series::Bracket& bracket, float desired_value) {
 ValueAnswer answer_for(float desired_value) {
   const float scale = series::reference::decade_scale(desired_value);
   ValueAnswer answer;
-  answer.e96 =
-      answer_of(series::reference::find_bracket(tables.e96_table, desired_value, scale), desired_value);
-  answer.e24 =
-      answer_of(series::reference::find_bracket(tables.e24_table, desired_value, scale), desired_value);
+  answer.e96 = answer_of(series::reference::find_bracket(tables.e96_table, desired_value, scale),
+                         desired_value);
+  answer.e24 = answer_of(series::reference::find_bracket(tables.e24_table, desired_value, scale),
+                         desired_value);
   return answer;
 }
 
@@ -119,10 +120,10 @@ std::string result_lines(float desired_value) {
   const float scale = series::reference::decade_scale(desired_value);
   std::string lines;
   for (const series::Series series : {series::Series::e96, series::Series::e24}) {
-    lines +=
-        dialogue::reference::series_line_text(series, desired_value,
-                                   series::reference::find_bracket(tables.of(series), desired_value, scale))
-            .view();
+    lines += dialogue::reference::series_line_text(
+                 series, desired_value,
+                 series::reference::find_bracket(tables.of(series), desired_value, scale))
+                 .view();
     lines += '\n';
   }
   return lines;
@@ -147,7 +148,8 @@ FastCheck check_fast(float desired_value) {
   std::array<char, 2 * dialogue::reference::LineText::capacity + 4> expected{};
   char* expected_end = expected.data();
   for (const series::Series series : {series::Series::e96, series::Series::e24}) {
-    const series::Bracket reference = series::reference::find_bracket(tables.of(series), desired_value, scale);
+    const series::Bracket reference =
+        series::reference::find_bracket(tables.of(series), desired_value, scale);
     const series::Bracket fast = series::fast_find_bracket(sweep_table(series), desired_value);
     (series == series::Series::e96 ? check.e96_bracket_differs : check.e24_bracket_differs) =
         !same_bits(reference, fast);
@@ -163,8 +165,8 @@ FastCheck check_fast(float desired_value) {
     }
   }
   std::array<char, dialogue::result_lines_capacity> written{};
-  const char* const written_end =
-      dialogue::for_tests::write_result_lines(sweep_e96, sweep_e24, desired_value, "\r\n", written.data());
+  const char* const written_end = dialogue::for_tests::write_result_lines(
+      sweep_e96, sweep_e24, desired_value, "\r\n", written.data());
   check.lines_differ =
       std::string_view(expected.data(), static_cast<std::size_t>(expected_end - expected.data())) !=
       std::string_view(written.data(), static_cast<std::size_t>(written_end - written.data()));
@@ -173,8 +175,8 @@ FastCheck check_fast(float desired_value) {
 
 std::string fast_result_lines(float desired_value) {
   std::array<char, dialogue::result_lines_capacity> written{};
-  const char* const end =
-      dialogue::for_tests::write_result_lines(sweep_e96, sweep_e24, desired_value, "\n", written.data());
+  const char* const end = dialogue::for_tests::write_result_lines(
+      sweep_e96, sweep_e24, desired_value, "\n", written.data());
   return {written.data(), static_cast<std::size_t>(end - written.data())};
 }
 

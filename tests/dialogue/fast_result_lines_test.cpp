@@ -19,18 +19,18 @@
 #include <string_view>
 
 #include "dialogue/entry.h"
-#include "dialogue/result_line_cases.h"
 #include "dialogue/reference/result_lines.h"
+#include "dialogue/result_line_cases.h"
 #include "series/bracket.h"
-#include "series/reference/bracket_search.h"
 #include "series/number_text.h"
+#include "series/reference/bracket_search.h"
 #include "series/series_table.h"
 #include "support/accepted_range.h"
 
 namespace dialogue {
-using reference::series_line_text;
-using reference::deviation_text;
 using for_tests::fast_deviation_text;
+using reference::deviation_text;
+using reference::series_line_text;
 namespace {
 
 using series::Series;
@@ -50,7 +50,8 @@ std::string reference_lines(float value, std::string_view line_end) {
   const float scale = series::reference::decade_scale(value);
   std::string lines;
   for (const Series series : {Series::e96, Series::e24}) {
-    lines += series_line_text(series, value, series::reference::find_bracket(tables.of(series), value, scale))
+    lines += series_line_text(series, value,
+                              series::reference::find_bracket(tables.of(series), value, scale))
                  .view();
     lines += line_end;
   }

@@ -8,9 +8,9 @@
 #include "series/reference/bracket_search.h"
 
 namespace dialogue {
-using reference::series_line_text;
 using reference::deviation_text;
 using reference::LineText;
+using reference::series_line_text;
 namespace {
 
 using series::Series;
@@ -38,8 +38,8 @@ TEST(SeriesLineText, FullLinesForTypedEntries) {
     const float value = outcome.desired_value;
     const float scale = series::reference::decade_scale(value);
     const bool is_e96 = c.line.substr(8, 3) == "E96";
-    const series::Bracket bracket =
-        series::reference::find_bracket(tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
+    const series::Bracket bracket = series::reference::find_bracket(
+        tables.of(is_e96 ? Series::e96 : Series::e24), value, scale);
     const LineText text = series_line_text(is_e96 ? Series::e96 : Series::e24, value, bracket);
     const std::string_view line = text.view();
     EXPECT_EQ(line, c.line) << c.entry;

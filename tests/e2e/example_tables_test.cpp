@@ -7,12 +7,12 @@
 
 #include "dialogue/entry.h"
 #include "dialogue/entry_cases.h"
-#include "dialogue/result_line_cases.h"
 #include "dialogue/reference/result_lines.h"
+#include "dialogue/result_line_cases.h"
 #include "e2e/program_runner.h"
 #include "series/bracket.h"
-#include "series/reference/bracket_search.h"
 #include "series/bracket_cases.h"
+#include "series/reference/bracket_search.h"
 #include "support/transcript.h"
 
 namespace e2e {
@@ -101,13 +101,15 @@ TEST(ExampleTables, EntryOutcomes) {
         const float v = c.desired_value;
         const float scale = series::reference::decade_scale(v);
         const std::string expected_lines =
-            std::string(dialogue::reference::series_line_text(Series::e96, v,
-                                                   series::reference::find_bracket(tables.e96_table, v, scale))
-                            .view()) +
+            std::string(
+                dialogue::reference::series_line_text(
+                    Series::e96, v, series::reference::find_bracket(tables.e96_table, v, scale))
+                    .view()) +
             "\r\n" +
-            std::string(dialogue::reference::series_line_text(Series::e24, v,
-                                                   series::reference::find_bracket(tables.e24_table, v, scale))
-                            .view()) +
+            std::string(
+                dialogue::reference::series_line_text(
+                    Series::e24, v, series::reference::find_bracket(tables.e24_table, v, scale))
+                    .view()) +
             "\r\n";
         EXPECT_EQ(answers[i], expected_lines) << c.entry;
         break;
@@ -131,7 +133,8 @@ TEST(ExampleTables, BracketsShowInTheirLines) {
     ASSERT_EQ(outcome.kind, ParseKind::accepted) << c.entry;
     EXPECT_EQ(outcome.desired_value, c.desired_value) << c.entry;  // the value the table assumes
     const float value = c.desired_value;
-    const std::string expected(dialogue::reference::series_line_text(c.series, value, c.bracket).view());
+    const std::string expected(
+        dialogue::reference::series_line_text(c.series, value, c.bracket).view());
     EXPECT_EQ(c.series == Series::e96 ? e96_line(answers[i]) : e24_line(answers[i]), expected)
         << c.entry;
     EXPECT_EQ(expected.ends_with("(exact match)"), c.exact) << c.entry;

@@ -2,6 +2,8 @@
 // thresholds settle it, instead of testing each slot. These tests hold it to the plain rule:
 // test every slot in order, and the last one whose threshold lies below the value is the lower
 // index.
+#include "series/reference/bracket_search.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "series/bracket_rules.h"
 #include "series/extended.h"
 #include "series/range_rules.h"
-#include "series/reference/bracket_search.h"
 
 namespace series {
 namespace {

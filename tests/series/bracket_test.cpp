@@ -1,5 +1,4 @@
 #include "series/bracket.h"
-#include "series/reference/bracket_search.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,11 @@
 #include <limits>
 
 #include "series/bracket_cases.h"
+#include "series/reference/bracket_search.h"
 
 namespace series {
-using reference::find_bracket;
 using reference::decade_scale;
+using reference::find_bracket;
 using reference::load_series;
 namespace {
 

@@ -23,13 +23,13 @@
 #include "support/accepted_range.h"
 
 namespace series {
-using reference::find_bracket;
-using reference::decade_scale;
-using reference::load_series;
-using reference::format_e96;
-using reference::format_e24;
 using for_tests::fast_edges;
 using for_tests::FastEdges;
+using reference::decade_scale;
+using reference::find_bracket;
+using reference::format_e24;
+using reference::format_e96;
+using reference::load_series;
 namespace {
 
 using support::accepted_range::decade_edges;

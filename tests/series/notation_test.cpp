@@ -10,8 +10,8 @@
 #include "series/number_text.h"
 
 namespace series {
-using reference::format_e96;
 using reference::format_e24;
+using reference::format_e96;
 namespace {
 
 std::string printf_text(float x) {

@@ -1,16 +1,17 @@
 #include "series/series_table.h"
-#include "series/reference/bracket_search.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
+#include "series/reference/bracket_search.h"
+
 namespace series {
-using reference::load_series;
 namespace {
 
-const SeriesTables tables = load_series();
+const SeriesTables tables = reference::load_series();
 
 float slot(const SeriesTable& table, int i) {
   return table.mantissas.at(static_cast<std::size_t>(i));
@@ -36,10 +37,15 @@ TEST(SeriesTable, HoldsTheStandardValuesAtTheEdgesOfEachDecade) {
   EXPECT_EQ(slot(e24, 25), 100);
 }
 
-TEST(SeriesTable, E24HoldsTheStandardsMiddleValues) {
-  const float expected[] = {27, 30, 33, 36, 39, 43, 47};
-  for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(slot(tables.e24_table, 11 + i), expected[i]) << "slot " << 11 + i;
+// The E24 series of IEC 60063 written out, independently of the tool's table: it departs from the
+// rounded geometric series (27 to 47 and 82 stand where 10^(i/24) rounds otherwise), so no
+// formula checks it.
+TEST(SeriesTable, E24HoldsEveryStandardValueInOrder) {
+  constexpr std::array<float, 24> standard = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                                              33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+  ASSERT_EQ(tables.e24_table.series_count, static_cast<int>(standard.size()));
+  for (std::size_t i = 0; i < standard.size(); ++i) {
+    EXPECT_EQ(slot(tables.e24_table, static_cast<int>(i) + 1), standard.at(i)) << "slot " << i + 1;
   }
 }
 
