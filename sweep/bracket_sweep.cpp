@@ -16,19 +16,15 @@
 
 #include "sweep/forms.h"
 #include "sweep/parallel.h"
+#include "tests/support/accepted_range.h"
 
 namespace sweep {
 namespace {
 
+using support::accepted_range::value_text;
+
 constexpr std::uint64_t chunk_size = 1 << 16;
 constexpr std::uint64_t line_sample_stride = 4096;
-
-std::string value_text(float value) {
-  char text[64];
-  static_cast<void>(std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")",
-                                  static_cast<double>(value), std::bit_cast<std::uint32_t>(value)));
-  return text;
-}
 
 std::string lines_of_both(float value) {
   return value_text(value) + "\nhardware:\n" + hardware::result_lines(value) + "software:\n" +
@@ -42,8 +38,8 @@ bool shows_negative(const SeriesAnswer& answer) {
 
 int run() {
   const auto start = std::chrono::steady_clock::now();
-  const std::uint32_t first = std::bit_cast<std::uint32_t>(0.1F);
-  const std::uint32_t last = std::bit_cast<std::uint32_t>(100000000.0F);
+  const std::uint32_t first = support::accepted_range::lowest_bits;
+  const std::uint32_t last = support::accepted_range::highest_bits;
   const std::uint64_t count = std::uint64_t{last} - first + 1;
 
   std::mutex neighbours_mutex;

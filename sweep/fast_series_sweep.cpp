@@ -24,18 +24,14 @@
 
 #include "sweep/forms.h"
 #include "sweep/parallel.h"
+#include "tests/support/accepted_range.h"
 
 namespace sweep {
 namespace {
 
-constexpr std::uint64_t chunk_size = 1 << 16;
+using support::accepted_range::value_text;
 
-std::string value_text(float value) {
-  char text[64];
-  static_cast<void>(std::snprintf(text, sizeof text, "%.9g (0x%08" PRIx32 ")",
-                                  static_cast<double>(value), std::bit_cast<std::uint32_t>(value)));
-  return text;
-}
+constexpr std::uint64_t chunk_size = 1 << 16;
 
 struct Options {
   bool plant = false;
@@ -171,8 +167,8 @@ int run(int argc, char** argv) {
     std::printf("planted: the E96 threshold %s moved one single up\n",
                 value_text(std::bit_cast<float>(threshold)).c_str());
   }
-  std::uint32_t first = std::bit_cast<std::uint32_t>(0.1F);
-  std::uint32_t last = std::bit_cast<std::uint32_t>(100000000.0F);
+  std::uint32_t first = support::accepted_range::lowest_bits;
+  std::uint32_t last = support::accepted_range::highest_bits;
   if (options.around) {
     first = std::max(first, threshold - options.around_count);
     last = std::min(last, threshold + options.around_count);

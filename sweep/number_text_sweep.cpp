@@ -15,6 +15,7 @@
 
 #include "sweep/forms.h"
 #include "sweep/parallel.h"
+#include "tests/support/accepted_range.h"
 
 namespace sweep {
 namespace {
@@ -41,11 +42,7 @@ int run() {
           ++tally.checked;
           if (hard != wanted || soft != wanted) {
             ++tally.differences;
-            char shown[64];
-            static_cast<void>(std::snprintf(shown, sizeof shown, "%.9g (0x%08" PRIx32 ")",
-                                            static_cast<double>(x),
-                                            std::bit_cast<std::uint32_t>(x)));
-            std::string report = shown;
+            std::string report = support::accepted_range::value_text(x);
             report.append(": \"% .7g\" gives \"").append(wanted);
             report.append("\", hardware \"").append(hard);
             report.append("\", software \"").append(soft).append("\"");

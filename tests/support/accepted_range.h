@@ -10,17 +10,19 @@
 #include <cstdio>
 #include <string>
 
+#include "series/range_rules.h"
+
 namespace support::accepted_range {
 
-inline constexpr float lowest = 0.1F;
-inline constexpr float highest = 100000000.0F;
+inline constexpr float lowest = series::lowest_resistance;
+inline constexpr float highest = series::highest_resistance;
 inline constexpr std::uint32_t lowest_bits = std::bit_cast<std::uint32_t>(lowest);
 inline constexpr std::uint32_t highest_bits = std::bit_cast<std::uint32_t>(highest);
 // A prime stride through the bit patterns keeps clear of the powers of two of the float format:
 // the low bits of the sampled values vary from one to the next.
 inline constexpr std::uint32_t stride = 12289;
-inline constexpr std::array<float, 10> decade_edges = {0.1F,  1,      10,      100,      1000,
-                                                       10000, 100000, 1000000, 10000000, 100000000};
+inline constexpr std::array<float, 10> decade_edges = {lowest, 1,       10,       100,      1000,
+                                                       10000,  100000,  1000000, 10000000, highest};
 
 // "4.69999981 (0x40966666)": nine digits tell every float apart, the bits say which it is.
 inline std::string value_text(float value) {
