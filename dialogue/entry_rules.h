@@ -42,7 +42,7 @@ constexpr bool is_digit(char c) {
 // The scale of the suffix letter c of a normalised entry, or none when c is no suffix. Only the
 // entry's own last character may be one: KM is "K" millions, MK is "M" thousands.
 constexpr const series::Scale* suffix_scale(char c) {
-  for (const series::Scale& scale : series::scales) {
+  for (const series::Scale& scale : series::suffix_scales) {
     if (c == scale.suffix) {
       return &scale;
     }

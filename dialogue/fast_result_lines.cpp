@@ -113,7 +113,8 @@ struct Layout {
 // reach 0), "123" (1), "12" (2) or "1" (3) before zeros. Six digits, so that the float's
 // rounding cannot reach the seventh.
 constexpr float layout_sample(int power, std::size_t zeros_reach) {
-  constexpr std::array<double, cut_digits + 1> mantissas = {1.23456, 1.23, 1.2, 1};
+  constexpr std::array<double, 4> mantissas = {1.23456, 1.23, 1.2, 1};
+  static_assert(mantissas.size() == cut_digits + 1, "one sample for each reach of the zeros");
   double scale = 1;
   for (int p = 0; p < (power < 0 ? -power : power); ++p) {
     scale *= 10;
@@ -123,10 +124,10 @@ constexpr float layout_sample(int power, std::size_t zeros_reach) {
 }
 
 consteval std::array<Layout, cut_powers> make_layouts() {
-  std::array<Layout, cut_powers> layouts{};
+  std::array<Layout, cut_powers> made{};
   for (std::size_t index = 0; index < cut_powers; ++index) {
     const int power = lowest_cut_power + static_cast<int>(index);
-    Layout& layout = layouts.at(index);
+    Layout& layout = made.at(index);
     const series::ShortText text = series::unsigned_number_text(layout_sample(power, 0));
     bool shift_set = false;
     for (std::size_t at = 0; at < line_rules::deviation_width && at < text.size(); ++at) {
@@ -158,7 +159,7 @@ consteval std::array<Layout, cut_powers> make_layouts() {
           static_cast<std::uint8_t>(std::min(size, line_rules::deviation_width));
     }
   }
-  return layouts;
+  return made;
 }
 constexpr std::array<Layout, cut_powers> layouts = make_layouts();
 

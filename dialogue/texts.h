@@ -26,7 +26,7 @@ inline constexpr std::string_view not_understood = "Don't understand that, try a
 constexpr series::ShortText entry_form(float r) {
   float number = r;
   char suffix = 0;  // none
-  for (const series::Scale& scale : series::scales) {
+  for (const series::Scale& scale : series::suffix_scales) {
     if (r >= scale.multiplier) {
       number = series::store(series::widen(r) / series::widen(scale.multiplier));
       suffix = scale.suffix;

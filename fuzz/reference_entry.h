@@ -49,7 +49,7 @@ inline std::string reference_normalise(std::string_view typed) {
 
 inline ParseOutcome reference_parse(std::string entry) {
   auto multiplier = ReferenceExtended(1.0);
-  for (const series::Scale& scale : series::scales) {
+  for (const series::Scale& scale : series::suffix_scales) {
     if (entry.back() == scale.suffix) {
       multiplier = ReferenceExtended(static_cast<double>(scale.multiplier));
       entry.pop_back();

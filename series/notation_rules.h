@@ -45,7 +45,7 @@ constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t p
   const float t = store(widen(r) + widen(notation_offset));
   float y = r;
   char suffix = 0;  // none
-  for (const Scale& scale : scales) {
+  for (const Scale& scale : suffix_scales) {
     if (t >= scale.multiplier) {
       y = store(widen(t) / widen(scale.multiplier));
       suffix = scale.suffix;

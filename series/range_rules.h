@@ -20,6 +20,6 @@ struct Scale {
 inline constexpr Scale kilo = {'K', 1000};
 inline constexpr Scale mega = {'M', 1000000};
 // In increasing order: a notation takes the last whose multiplier it reaches.
-inline constexpr std::array<Scale, 2> scales = {kilo, mega};
+inline constexpr std::array<Scale, 2> suffix_scales = {kilo, mega};
 
 }  // namespace series

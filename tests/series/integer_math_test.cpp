@@ -49,16 +49,16 @@ TEST(IntegerMath, ShiftRoundsToNearestWithTiesToEven) {
     std::uint64_t rounded;
   };
   const Case cases[] = {
-      {0b1011, 0, 0b1011},                          // no shift
-      {0b1001, 2, 0b10},                            // 2.25: below half
-      {0b1010, 2, 0b10},                            // 2.5: tie, to even 2
-      {0b1110, 2, 0b100},                           // 3.5: tie, to even 4
-      {0b1011, 2, 0b11},                            // 2.75: above half
-      {1, 1, 0},                                    // 0.5: tie, to even 0
-      {3, 1, 2},                                    // 1.5: tie, to even 2
-      {(std::uint64_t{1} << 63) - 1, 63, 1},        // just under 1, from above half
-      {std::uint64_t{1} << 62, 63, 0},              // 0.5 at the widest shift
-      {(std::uint64_t{3} << 61) + 1, 62, 2},        // 1.5 and a bit
+      {0b1011, 0, 0b1011},                    // no shift
+      {0b1001, 2, 0b10},                      // 2.25: below half
+      {0b1010, 2, 0b10},                      // 2.5: tie, to even 2
+      {0b1110, 2, 0b100},                     // 3.5: tie, to even 4
+      {0b1011, 2, 0b11},                      // 2.75: above half
+      {1, 1, 0},                              // 0.5: tie, to even 0
+      {3, 1, 2},                              // 1.5: tie, to even 2
+      {(std::uint64_t{1} << 63) - 1, 63, 1},  // just under 1, from above half
+      {std::uint64_t{1} << 62, 63, 0},        // 0.5 at the widest shift
+      {(std::uint64_t{3} << 61) + 1, 62, 2},  // 1.5 and a bit
       {std::uint64_t{999'999'950'000} << 20, 20, 999'999'950'000},
   };
   for (const Case& c : cases) {

@@ -21,8 +21,8 @@ inline constexpr std::uint32_t highest_bits = std::bit_cast<std::uint32_t>(highe
 // A prime stride through the bit patterns keeps clear of the powers of two of the float format:
 // the low bits of the sampled values vary from one to the next.
 inline constexpr std::uint32_t stride = 12289;
-inline constexpr std::array<float, 10> decade_edges = {lowest, 1,       10,       100,      1000,
-                                                       10000,  100000,  1000000, 10000000, highest};
+inline constexpr std::array<float, 10> decade_edges = {lowest, 1,      10,      100,      1000,
+                                                       10000,  100000, 1000000, 10000000, highest};
 
 // "4.69999981 (0x40966666)": nine digits tell every float apart, the bits say which it is.
 inline std::string value_text(float value) {
