@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/line_drawing.h"
 #include "console/line_editor.h"
 #include "console/terminal.h"
 
@@ -21,10 +22,16 @@ constexpr std::string_view cursor_position_request = "\x1b[6n";
 constexpr std::chrono::milliseconds report_timeout{300};
 
 struct Keyboard {
-  explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8) {}
+  explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
+
+  // What the screen is to show now.
+  Bytes render(const Screen& screen) {
+    return drawing.render(editor.line(), editor.cursor(), screen_width(screen.fd));
+  }
 
   KeyDecoder decoder;
   LineEditor editor;
+  LineDrawing drawing;
   Sequence<Key> keys;
   std::array<char, key_chunk_size> bytes{};
   std::size_t begin = 0;
@@ -55,16 +62,18 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
       if (key.kind == KeyKind::cursor_report) {
         if (kb.reports_awaited > 0) {
           --kb.reports_awaited;
-          kb.editor.cursor_column_reported(reported_column(key.text));
+          kb.drawing.cursor_column_reported(reported_column(key.text));
         }
         continue;
       }
       const EditOutcome outcome = kb.editor.apply(key);
-      if (outcome == EditOutcome::suspend) {
-        screen.write(kb.editor.render(screen_width(screen.fd)));
+      if (outcome == EditOutcome::clear_screen) {
+        kb.drawing.clear_screen();
+      } else if (outcome == EditOutcome::suspend) {
+        screen.write(kb.render(screen));
         screen.flush();
         if (suspend_process()) {
-          kb.editor.invalidate_screen();  // the shell wrote on the screen meanwhile
+          kb.drawing.invalidate_screen();  // the shell wrote on the screen meanwhile
         }
         // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
       } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
@@ -81,13 +90,14 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
 
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen) {
   Keyboard& kb = keyboard();
-  kb.editor.start_line(prompt);
+  kb.editor.start_line();
+  kb.drawing.start_row(prompt);
   kb.reports_awaited = 0;  // an answer still on its way belongs to no request of this line
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
   while (outcome == EditOutcome::editing) {
     if (kb.reports_awaited == 0) {
-      screen.write(kb.editor.render(screen_width(screen.fd)));
+      screen.write(kb.render(screen));
     }
     if (kb.begin == kb.end) {
       screen.flush();
@@ -103,15 +113,15 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
         continue;
       }
       if (input.event == TerminalEvent::resized) {
-        kb.editor.screen_resized();
-        if (kb.editor.needs_cursor_column(screen_width(screen.fd))) {
+        kb.drawing.screen_resized();
+        if (kb.drawing.needs_cursor_column(screen_width(screen.fd))) {
           screen.write(cursor_position_request);
           ++kb.reports_awaited;
         }
         continue;
       }
       if (input.event != TerminalEvent::keys) {
-        kb.editor.invalidate_screen();
+        kb.drawing.invalidate_screen();
         continue;
       }
       kb.begin = 0;
@@ -122,10 +132,10 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   set_line_in_progress(-1);
 
   TypedLine typed;
-  Bytes drawing = kb.editor.render(screen_width(screen.fd));
+  Bytes drawing = kb.render(screen);
   switch (outcome) {
     case EditOutcome::line_ended:
-      drawing += kb.editor.render_finished();
+      drawing += kb.drawing.render_finished(kb.editor.line());
       kb.editor.remember_line();
       typed = {kb.editor.line(), LineEnding::entered};
       break;

@@ -1,0 +1,167 @@
+// The screen side of the line editor, kept free of I/O: given the line and its cursor (from
+// LineEditor), LineDrawing says which bytes turn the terminal's row into prompt and line.
+//
+// The screen is one row, scrolled sideways when prompt and line do not fit. The row starts and
+// ends on whole characters and is never wider than the screen; the cursor never stands in the
+// last column, where terminals differ on what the next character does, though a character may
+// fill that column while the cursor is elsewhere. Only what changed is written: a character
+// typed at the end is echoed, a cursor step is a cursor move, an edit rewrites the row from the
+// first column that changed; the row is drawn whole when it scrolls, after Ctrl-L, a resize or
+// anything else that left the screen unknown. Every drawing is built in one buffer, to be
+// written at once. Escape sequences used, all plain VT100/ANSI, named in line_sequence below:
+//   CR           0D           cursor to column 0 of the row            carriage_return
+//   BS           08           cursor one column left                   backspace
+//   ESC [ n D    1B 5B n 44   cursor n columns left (n in decimal      cursor_left(n)
+//                             digits, always written)
+//   ESC [ n C    1B 5B n 43   cursor n columns right                   cursor_right(n)
+//   ESC [ n A    1B 5B n 41   cursor n rows up, after a resize         cursor_up(n)
+//                             (see render)
+//   ESC [ K      1B 5B 4B     erase from the cursor to the end of      erase_to_end_of_row
+//                             the row
+//   ESC [ J      1B 5B 4A     erase from the cursor to the end of      erase_to_end_of_screen
+//                             the screen, after a resize
+//   ESC [ H      1B 5B 48     cursor to the top left corner, then      clear_screen
+//   ESC [ 2 J    1B 5B 32 4A  erase the whole screen (Ctrl-L)
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "console/bytes.h"
+#include "console/sequence.h"
+#include "console/utf8.h"
+
+namespace console {
+
+namespace line_sequence {
+
+inline constexpr std::string_view carriage_return = "\r";
+inline constexpr std::string_view backspace = "\b";
+inline constexpr std::string_view erase_to_end_of_row = "\x1b[K";
+inline constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
+inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
+[[nodiscard]] Bytes cursor_left(std::size_t n);
+[[nodiscard]] Bytes cursor_right(std::size_t n);
+[[nodiscard]] Bytes cursor_up(std::size_t n);
+
+}  // namespace line_sequence
+
+class LineDrawing {
+ public:
+  // columns gives the width of each character in UTF-8 mode; the program's default asks the
+  // user's locale, tests give a fixed one.
+  explicit LineDrawing(bool utf8, ColumnsOf columns = user_columns)
+      : utf8_(utf8), columns_(columns) {}
+
+  // A fresh line after prompt, with the cursor at the start of an empty screen row.
+  void start_row(std::string_view prompt);
+
+  // Bytes that turn what was drawn last into prompt and line, with the cursor at a byte offset
+  // into line, at a screen width columns wide.
+  //
+  // After a resize to fewer columns than the row has held, a terminal that re-wraps its lines
+  // (tmux, and many terminal emulators) has spread the old row over several rows, counting the
+  // cells erased behind its end, and left the cursor on the one that holds its cell. render
+  // goes up to the first of them (ESC [ n A, n found by wrapping the old row as the terminal
+  // does), erases to the end of the screen (ESC [ J) and draws the row there. Rows that the
+  // re-wrap pushed off the top into the scrollback are beyond reach. A terminal that cuts its
+  // lines instead (xterm) kept the cursor on the row itself, where going up would erase earlier
+  // output: the two are told apart by the cursor's column, which the terminal reports (see
+  // needs_cursor_column). Without a report the row is drawn where the cursor is.
+  [[nodiscard]] Bytes render(std::string_view line, std::size_t cursor, std::size_t width);
+
+  // Bytes that show the whole finished line, unscrolled, before the line end; empty when the
+  // row already shows all of it.
+  [[nodiscard]] Bytes render_finished(std::string_view line) const;
+
+  // Ctrl-L: the next render clears the screen and draws the row at its top.
+  void clear_screen() { clear_pending_ = true; }
+
+  // Forget what the screen shows (other output came between, the process was stopped and
+  // continued), so that the next render draws the whole row again from its first column.
+  void invalidate_screen() { drawn_valid_ = false; }
+
+  // The window changed its size: the next render clears what the old row may have become at
+  // the new width (see render) and draws the row again.
+  void screen_resized() { resize_pending_ = true; }
+
+  // Whether the next render at width must know where the terminal put the cursor: after a
+  // narrowing that a re-wrapping terminal would have turned into rows above the cursor. The
+  // reader then asks the terminal (ESC [ 6 n) and passes on the column of its answer, 0 first.
+  [[nodiscard]] bool needs_cursor_column(std::size_t width) const;
+  void cursor_column_reported(std::size_t column) { reported_column_ = column; }
+
+ private:
+  // A screen character as drawn: its bytes (a bare mark after a blank) and columns.
+  struct Cell {
+    Bytes bytes;
+    std::size_t columns = 0;
+    bool operator==(const Cell&) const = default;
+  };
+  // The row that shows the cursor, as it is to be drawn.
+  struct Row {
+    Sequence<Cell> cells;
+    std::size_t width = 0;          // columns that cells take
+    std::size_t cursor_column = 0;  // the cursor's, on the row
+  };
+  // Where a re-wrapping terminal has put the cursor after a narrowing to width: the row below
+  // the old row's first, and the column.
+  struct WrapPlace {
+    std::size_t row = 0;
+    std::size_t column = 0;
+  };
+
+  // A screen character of prompt_ + line: where it starts there, its bytes and columns.
+  struct Piece {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    std::size_t columns = 0;
+    bool bare_mark = false;
+  };
+
+  [[nodiscard]] Sequence<Piece> layout(std::string_view line) const;  // the prompt's, the line's
+  void add_pieces(std::string_view text, std::size_t offset, Sequence<Piece>& pieces) const;
+  [[nodiscard]] Cell cell_of(const Piece& piece, std::string_view line) const;
+  // The row that shows the cursor, scrolled as little as keeps it in sight (view_start_).
+  [[nodiscard]] Row row_in_view(std::string_view line, std::size_t cursor, std::size_t width);
+
+  // How far two rows hold the same cells from their first: the cells and their columns.
+  struct Match {
+    std::size_t cells = 0;
+    std::size_t width = 0;
+  };
+  [[nodiscard]] static Match same_cells(const Sequence<Cell>& row, const Sequence<Cell>& drawn,
+                                        Match from);
+  static void append_cells(const Sequence<Cell>& cells, std::size_t from, Bytes& out);
+
+  // One per case of render; each writes to out and returns the cursor's column after it.
+  std::size_t draw_on_cleared_screen(const Row& row, Bytes& out);
+  std::size_t draw_after_narrowing(const Row& row, std::size_t width, Bytes& out);
+  std::size_t draw_whole_row(const Row& row, std::size_t width, Bytes& out);
+  std::size_t draw_changes(const Row& row, Bytes& out);
+
+  [[nodiscard]] WrapPlace cursor_after_wrap(std::size_t width) const;
+  // Whether the terminal has re-wrapped the old row, as wrapped says it would have.
+  [[nodiscard]] bool terminal_rewrapped(std::size_t width, const WrapPlace& wrapped);
+
+  bool utf8_;
+  ColumnsOf columns_;
+  Bytes prompt_;
+  std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
+  bool clear_pending_ = false;
+  bool resize_pending_ = false;
+  std::optional<std::size_t> reported_column_;  // where the terminal says the cursor is
+  // What the terminal does with its rows when it narrows, once a report has told.
+  enum class Wrapping { unknown, rewraps, cuts };
+  Wrapping wrapping_ = Wrapping::unknown;
+  bool drawn_valid_ = false;
+  Sequence<Cell> drawn_cells_;    // the row on the screen, from its first column
+  std::size_t drawn_width_ = 0;   // columns that drawn_cells_ take
+  std::size_t drawn_column_ = 0;  // the cursor's
+  // The most columns the row has held since it was last erased from its first column: a
+  // re-wrapping terminal (tmux) still counts cells erased behind the row's end as part of it.
+  std::size_t row_extent_ = 0;
+};
+
+}  // namespace console
