@@ -83,7 +83,9 @@ class LineEditor {
     Edit edit;
   };
   static constexpr std::size_t key_kinds = static_cast<std::size_t>(KeyKind::ignored) + 1;
-  static const std::array<Binding, key_kinds> bindings;  // indexed by KeyKind
+  // Indexed by KeyKind; defined constexpr in line_editor.cpp, so never initialised at run time.
+  static const std::array<Binding, key_kinds>
+      bindings;  // NOLINT(bugprone-dynamic-static-initializers)
   [[nodiscard]] static constexpr bool bindings_in_key_order();
 
   void insert(std::string_view text);

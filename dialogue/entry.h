@@ -1,4 +1,7 @@
-// Turning an entry into the desired value, or rejecting it.
+// Turning an entry into the desired value, or rejecting it: the reference reader, which the
+// program runs for lines longer than the one-pass reader takes (dialogue/typed_entry.h, proven
+// equal to normalise_entry and this by its unit tests and the entry fuzzer). The rules:
+// dialogue/entry_rules.h.
 //
 // Accepted form: digits with at most one ".", optionally followed by one suffix letter, K for
 // thousands or M for millions. There is no sign, exponent, blank or other separator. Either side
