@@ -12,6 +12,7 @@
 
 #include "dialogue/entry_rules.h"
 #include "series/fixed_text.h"
+#include "series/integer_math.h"
 
 // Long texts are read by fast_float where CMake found it (dialogue/CMakeLists.txt says why), by
 // the standard library's floating-point from_chars otherwise: both correctly rounded and deaf to
@@ -31,7 +32,7 @@ struct WholeDigits {
   std::size_t after_point = 0;
 };
 
-constexpr int max_whole_digits = 19;
+constexpr std::size_t max_whole_digits = series::whole_digits_in_64_bits;
 
 // Returns the number of '0' bytes at the front of text; any text. An entry may carry a great many
 // leading zeros, so they go eight at a time: memcpy loads eight bytes into a word, which equals
@@ -59,7 +60,7 @@ std::size_t leading_zeros(std::string_view text) {
 WholeDigits whole_digits(std::string_view value_text) {
   WholeDigits whole;
   bool past_point = false;
-  int significant = 0;
+  std::size_t significant = 0;
   value_text.remove_prefix(leading_zeros(value_text));  // they neither count nor shift
   for (const char c : value_text) {
     if (c == entry_rules::point) {

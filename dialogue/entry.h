@@ -15,7 +15,7 @@ namespace dialogue {
 enum class ParseKind {
   accepted,        // desired_value holds the value in ohms
   not_understood,  // a character other than a digit or ".", or more than one "."
-  out_of_range,    // well formed, but below 0.1 or above 100000000 ohms
+  out_of_range,    // well formed, but outside the accepted range (series/range_rules.h)
 };
 
 struct ParseOutcome {

@@ -7,6 +7,7 @@
 #include "dialogue/decimal.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/entry_rules.h"
+#include "series/integer_math.h"
 
 namespace dialogue {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // Longer lines go the reference way at once: the one pass is for the usual entry, and the
 // reference reads long runs of digits many at a time.
 constexpr std::size_t longest_short_line = 64;
-// At most 19 digits make a whole number below 10^19 < 2^64.
-constexpr std::size_t longest_short_value = 19;
+// The value text's bytes, so that its digits always make a 64-bit whole number.
+constexpr std::size_t longest_short_value = series::whole_digits_in_64_bits;
 
 // Computes, for a line of up to longest_short_line bytes, what the reference does, by the same
 // rules (dialogue/entry_rules.h):

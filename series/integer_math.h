@@ -35,6 +35,9 @@ inline constexpr std::array<double, 23> exact_double_powers_of_ten = [] {
 }();
 inline constexpr std::uint64_t largest_exact_double_whole = std::uint64_t{1} << 53;
 
+// The most decimal digits that always make a std::uint64_t: 10^19 - 1 < 2^64.
+inline constexpr std::size_t whole_digits_in_64_bits = powers_of_ten.size() - 1;
+
 // Returns m / 2^shift rounded to the nearest whole number, ties to even; requires shift <= 63 and
 // m < 2^63. Adding half less one, and one more when the whole part is odd, carries into the whole
 // part exactly when the rest is above half, or half with an odd whole part: no branch on the

@@ -2,6 +2,10 @@
 // reads K and M with these multipliers and accepts this range (dialogue/entry_rules.h), the
 // notations put the same suffixes on (series/notation_rules.h), the search tables span the same
 // range (series/fast_bracket.h), and the out-of-range message names it (dialogue/texts.h).
+//
+// Changing the range: the search's decades (series/bracket_rules.h) must still cover it;
+// bracket_sweep and fast_series_sweep walk every float of it (make sweep), and the transcript
+// tests hold the message.
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -52,7 +53,9 @@ TEST(LineSequence, NamesTheBytesTheyStandFor) {
   EXPECT_EQ(cursor_right(1), "\x1b[1C");
   EXPECT_EQ(cursor_right(1234), "\x1b[1234C");
   EXPECT_EQ(cursor_up(2), "\x1b[2A");
-  EXPECT_EQ(cursor_up(18446744073709551615U), "\x1b[18446744073709551615A");
+  // The largest count of the machine's size_t, all its digits.
+  const std::size_t largest = std::numeric_limits<std::size_t>::max();
+  EXPECT_EQ(cursor_up(largest), "\x1b[" + std::to_string(largest) + "A");
 }
 
 // A line editor and its drawing, wired as the terminal reader wires them.
