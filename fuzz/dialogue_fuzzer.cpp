@@ -17,21 +17,33 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
+#include "dialogue/result_line_rules.h"
+#include "dialogue/texts.h"
 #include "fuzz/reference_entry.h"
 
 namespace {
 
+namespace line_rules = dialogue::line_rules;
 using dialogue::ParseKind;
 
-constexpr std::string_view banner =
-    "===== Tavrimel =====\r\n"
-    "Finds the closest stock 1% and 5% resistor values.\r\n"
-    "Entry can include K or M suffix, output is standard\r\n"
-    "resistor notation. Enter an empty value to exit.\r\n";
-constexpr std::string_view prompt = "Desired value: ";
-constexpr std::string_view not_understood = "Don't understand that, try again\r\n";
-constexpr std::string_view out_of_range = "Value must be from 0.1 to 100M\r\n";
-constexpr std::size_t parenthesis_index = 27;  // "(" is the 28th character of a result line
+// The texts are the tool's own (dialogue/texts.h, dialogue/result_line_rules.h); the shape around
+// them is what is checked here.
+std::string with_line_end(std::string_view line) {
+  return std::string(line) + "\r\n";
+}
+std::string banner_lines() {
+  std::string lines;
+  for (const std::string_view line : dialogue::texts::banner) {
+    lines += with_line_end(line);
+  }
+  return lines;
+}
+const std::string banner = banner_lines();
+constexpr std::string_view prompt = dialogue::texts::prompt;
+const std::string not_understood = with_line_end(dialogue::texts::not_understood);
+const std::string out_of_range = with_line_end(dialogue::texts::out_of_range.view());
+// "(" is the 28th character of a result line.
+constexpr std::size_t parenthesis_index = line_rules::e96_label.size() + line_rules::closest_width;
 
 [[noreturn]] void report(const char* what, std::size_t at) {
   static_cast<void>(
@@ -67,28 +79,37 @@ std::vector<std::string> typed_lines(std::string_view input) {
   return lines;
 }
 
-// A deviation text: 1 to 4 characters of digits and at most a point, starting with a digit.
+// A deviation text: 1 to deviation_width characters of digits and at most a point, starting with
+// a digit.
 bool is_deviation_text(std::string_view text) {
-  return !text.empty() && text.size() <= 4 && text.front() >= '0' && text.front() <= '9' &&
-         text.find_first_not_of("0123456789.") == std::string_view::npos;
+  return !text.empty() && text.size() <= line_rules::deviation_width && text.front() >= '0' &&
+         text.front() <= '9' && text.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
 // "D%=N": a deviation text and a notation.
 bool is_neighbour_text(std::string_view text) {
-  const std::size_t equals = text.find("%=");
+  const std::size_t equals = text.find(line_rules::deviation_end);
   return equals != std::string_view::npos && is_deviation_text(text.substr(0, equals)) &&
-         text.size() > equals + 2;
+         text.size() > equals + line_rules::deviation_end.size();
 }
 
 // "(exact match)" or "(-D%=N,+D%=N)".
 bool is_bracket_text(std::string_view text) {
-  if (text == "(exact match)") {
+  if (text.empty() || text.front() != line_rules::opening) {
+    return false;
+  }
+  text.remove_prefix(1);
+  if (text == line_rules::exact_match) {
     return true;
   }
-  const std::size_t comma = text.find(",+");
-  return text.substr(0, 2) == "(-" && text.back() == ')' && comma != std::string_view::npos &&
-         is_neighbour_text(text.substr(2, comma - 2)) &&
-         is_neighbour_text(text.substr(comma + 2, text.size() - comma - 3));
+  const std::size_t between = text.find(line_rules::between);
+  if (text.empty() || text.front() != line_rules::below_sign ||
+      text.back() != line_rules::closing || between == std::string_view::npos) {
+    return false;
+  }
+  const std::size_t above = between + line_rules::between.size();
+  return is_neighbour_text(text.substr(1, between - 1)) &&
+         is_neighbour_text(text.substr(above, text.size() - above - 1));
 }
 
 void check_result_line(std::string_view transcript, std::size_t& at, std::string_view label) {
@@ -156,8 +177,8 @@ void check_transcript(std::string_view input, std::string_view transcript) {
         at += out_of_range.size();
         break;
       case ParseKind::accepted:
-        check_result_line(transcript, at, "Closest E96 value = ");
-        check_result_line(transcript, at, "Closest E24 value = ");
+        check_result_line(transcript, at, line_rules::e96_label);
+        check_result_line(transcript, at, line_rules::e24_label);
         break;
     }
   }
