@@ -283,11 +283,9 @@ Bytes read_typed_line(std::string_view prompt) {
 std::optional<std::span<char>> read_edited_line(std::string_view prompt) {
   if (!session.raw_mode) {
     session.raw_mode = enter_raw_mode(session.streams.input);
-    if (!session.raw_mode) {
-      session.reading = Reading::piped;
-    }
     choose_line_ends();
     if (!session.raw_mode) {
+      session.reading = Reading::piped;
       return std::nullopt;
     }
   }

@@ -60,7 +60,7 @@ void put_console_back() {
 // between two). It ends the process itself: a pending ReadConsoleW is not ended by the key under
 // every console (wine's keeps waiting). Nothing is lost: all output was flushed before the wait,
 // as on POSIX, where SIGINT ends a terminal in its line mode just as abruptly. A process
-// started with Ctrl-C ignored is never called for it, so the key stays ignored.
+// started with Ctrl-C ignored gets no call for it, so the key stays ignored.
 BOOL WINAPI on_console_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;  // closing, logging off, shutting down: the system's own handling
