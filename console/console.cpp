@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "console/byte_codes.h"
 #include "console/line_assembler.h"
@@ -81,6 +82,7 @@ constinit Session session;
 
 // Made afresh by every open_console.
 constinit NeverDestroyed<Lines> lines_held;
+static_assert(std::is_trivially_destructible_v<decltype(lines_held)>, "no destructor at exit");
 
 Lines& lines() {
   return lines_held.get();

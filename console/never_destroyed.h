@@ -10,8 +10,8 @@
 namespace console {
 
 // For static storage only, and constant-initialised (constinit): nothing of it runs before main,
-// and its bytes are zero, in no page of their own, until the first make(). get() is valid only
-// after make(). Destroying the holder never destroys the object.
+// and its bytes lie zeroed with the program's other zeroed data until the first make(). get()
+// is valid only after make(). Destroying the holder never destroys the object.
 template <typename T>
 class NeverDestroyed {
  public:
