@@ -2,26 +2,32 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <optional>
+#include <type_traits>
 
+#include "console/byte_codes.h"
 #include "console/line_assembler.h"
 #include "console/line_buffer.h"
-#include "console/platform.h"
+#include "console/never_destroyed.h"
 #include "console/system_io.h"
 #include "console/terminal.h"
+
+#ifndef _WIN32
+#include <csignal>
+
+#include "console/terminal_posix.h"
 #include "console/terminal_reader.h"
+#endif
 
 namespace console {
 namespace {
 
 // Every line reaches the reader as CR LF: written so to files, pipes and raw terminals, and as
 // LF alone to a terminal that adds the CR itself.
-constexpr std::string_view carriage_return_line_feed = "\r\n";
-constexpr std::string_view line_feed = "\n";
+constexpr std::string_view carriage_return_line_feed = byte_codes::crlf;
+constexpr std::string_view line_feed = slice(byte_codes::crlf, 1);
 // Large enough that a batch moves in few system calls (a pipe holds 64 KiB), small enough to
 // stay in cache.
 constexpr std::size_t output_capacity = output_buffer_size;
@@ -30,8 +36,8 @@ constexpr std::size_t input_chunk_size = 1 << 16;
 // How typed lines come in.
 enum class Reading {
   piped,           // not from a terminal: taken as they are, and echoed
-  edited,          // from a terminal in raw mode, through the line editor
-  terminal_lines,  // from a terminal without cursor control, in its own line mode
+  edited,          // from a terminal in raw mode, through the line editor (POSIX alone)
+  terminal_lines,  // from a terminal without cursor control or a console, in its own line mode
 };
 
 // Everything one opened console changes, reset as a whole by open_console.
@@ -52,8 +58,8 @@ struct Session {
 };
 
 // The lines being assembled and the last one typed at an editing terminal. Their buffers own
-// memory, so they stay out of the session, which has no destructor to run: one would be
-// registered before main and run at exit, only to free what the process gives back anyway.
+// memory, so they stay out of the session, which has no destructor to run, in storage that is
+// never destroyed.
 struct Lines {
   LineAssembler assembler;
   LineBuffer terminal_line;
@@ -74,12 +80,12 @@ struct Buffers {
 Buffers buffers;
 constinit Session session;
 
-// Made by the first open_console, reset by the later ones, never destroyed.
-alignas(Lines) std::array<std::byte, sizeof(Lines)> lines_storage;
-bool lines_made = false;
+// Made afresh by every open_console.
+constinit NeverDestroyed<Lines> lines_held;
+static_assert(std::is_trivially_destructible_v<decltype(lines_held)>, "no destructor at exit");
 
 Lines& lines() {
-  return *std::launder(static_cast<Lines*>(static_cast<void*>(lines_storage.data())));
+  return lines_held.get();
 }
 
 void write_out(std::string_view bytes) {
@@ -158,23 +164,6 @@ std::span<char> read_piped_line(bool echo) {
   return lines().assembler.line_bytes();
 }
 
-// Copies size bytes, as memcpy, of which the caller guarantees that the blocks of 16 that hold
-// them, counted from both starts, lie in the source's and the destination's buffers: the bytes
-// past size are read from the input buffer (initialised: it is static) and written to the
-// output buffer past what is committed, so they never go out. A short echo needs no call.
-constexpr std::size_t copy_block = 16;
-constexpr std::size_t longest_block_copy = 4 * copy_block;
-
-void copy_in_blocks(char* to, const char* from, std::size_t size) {
-  for (std::size_t done = 0; done < size; done += copy_block) {
-    std::memcpy(to + done, from + done, copy_block);
-  }
-}
-
-std::size_t rounded_to_blocks(std::size_t size) {
-  return (size + copy_block - 1) / copy_block * copy_block;
-}
-
 // Room for the line end: two bytes, whichever it is.
 constexpr std::size_t line_end_room = 2;
 
@@ -186,6 +175,28 @@ std::size_t put_line_end(char* out) {
   out[0] = end.front();
   out[1] = end.back();
   return end.size();
+}
+
+// A short line is echoed in whole blocks of 16 bytes, a call-free copy of fixed size.
+constexpr std::size_t copy_block = 16;
+constexpr std::size_t longest_block_copy = 4 * copy_block;
+
+// Writes the size bytes at line, a line in the input buffer of at most longest_block_copy bytes,
+// and the line end to the output, as write_text of each would. It may read up to 15 bytes past
+// the line's end, but never past the input buffer's end (a line that ends there is copied byte
+// for byte): those bytes are old input or zeroes (the buffer is static, so initialised). It
+// writes them to the output buffer past what it commits, so they never go out.
+void echo_short_line(const char* line, std::size_t size) {
+  const std::size_t blocks = (size + copy_block - 1) / copy_block * copy_block;
+  char* const out = reserve(blocks + line_end_room).data();
+  if (static_cast<std::size_t>(line - buffers.input.data()) + blocks <= buffers.input.size()) {
+    for (std::size_t done = 0; done < size; done += copy_block) {
+      std::memcpy(out + done, line + done, copy_block);
+    }
+  } else {
+    std::memcpy(out, line, size);
+  }
+  commit(size + put_line_end(out + size));
 }
 
 // The usual piped line, whole in the input buffer and plain (LineAssembler::take_plain_line):
@@ -208,14 +219,7 @@ std::optional<std::span<char>> read_plain_piped_line() {
     write_text(session.line_end);
     return std::span<char>(line, size);
   }
-  const std::size_t blocks = rounded_to_blocks(size);
-  char* const out = reserve(blocks + line_end_room).data();
-  if (static_cast<std::size_t>(line - buffers.input.data()) + blocks <= buffers.input.size()) {
-    copy_in_blocks(out, line, size);
-  } else {
-    std::memcpy(out, line, size);  // the line lies at the very end of the input buffer
-  }
-  commit(size + put_line_end(out + size));
+  echo_short_line(line, size);
   return std::span<char>(line, size);
 }
 
@@ -225,6 +229,33 @@ void write_to_keyboard_terminal(std::string_view bytes) {
   write_all(session.streams.input,
             bytes);  // the drawing is a courtesy: a failure loses nothing
 }
+
+// A terminal in its line mode echoes the keys and the line end of Enter itself. When the output
+// is elsewhere, it gets the prompt, the line and CR LF as if the line had been piped in, and the
+// terminal gets the prompt too.
+std::span<char> read_terminal_lines(std::string_view prompt) {
+  const bool output_is_terminal = session.output_is_terminal;
+  write_text(prompt);
+  if (!output_is_terminal) {
+    write_to_keyboard_terminal(prompt);
+  }
+  const std::span<char> line = read_piped_line(!output_is_terminal);
+  // Ctrl-D or the end of the input ends a line that the terminal has not ended on screen.
+  const bool ended_on_screen = lines().assembler.has_line();
+  if (!output_is_terminal || !ended_on_screen) {
+    write_text(session.line_end);
+  }
+  if (!output_is_terminal && !ended_on_screen) {
+    write_to_keyboard_terminal(session.keyboard_line_end);
+  }
+  return line;
+}
+
+#ifndef _WIN32
+// ---- the line editor ----
+// Raw mode, in which the tool edits typed lines itself, is POSIX's alone (terminal_posix.h). A
+// Windows console edits them in its own line input: terminal_has_cursor_control() is false there,
+// so Reading::edited is never chosen, and a console is read in its line mode.
 
 // The editing is drawn on the terminal; when the output descriptor is no terminal, that output
 // gets just the prompt, the finished line and CR LF, as if the line had been piped in.
@@ -249,37 +280,43 @@ Bytes read_typed_line(std::string_view prompt) {
   return typed.text;
 }
 
-// A terminal in its line mode echoes the keys and the line end of Enter itself. When the output
-// is elsewhere, it gets the prompt, the line and CR LF as if the line had been piped in, and the
-// terminal gets the prompt too.
-std::span<char> read_terminal_lines(std::string_view prompt) {
-  const bool output_is_terminal = session.output_is_terminal;
-  write_text(prompt);
-  if (!output_is_terminal) {
-    write_to_keyboard_terminal(prompt);
+// The next line typed at the terminal in raw mode, which the first call enters; nothing when the
+// terminal refuses it, which is then read as a pipe.
+std::optional<std::span<char>> read_edited_line(std::string_view prompt) {
+  if (!session.raw_mode) {
+    session.raw_mode = enter_raw_mode(session.streams.input);
+    choose_line_ends();
+    if (!session.raw_mode) {
+      session.reading = Reading::piped;
+      return std::nullopt;
+    }
   }
-  const std::span<char> line = read_piped_line(!output_is_terminal);
-  // Ctrl-D or the end of the input ends a line that the terminal has not ended on screen.
-  const bool ended_on_screen = lines().assembler.has_line();
-  if (!output_is_terminal || !ended_on_screen) {
-    write_text(session.line_end);
-  }
-  if (!output_is_terminal && !ended_on_screen) {
-    write_to_keyboard_terminal(session.keyboard_line_end);
-  }
-  return line;
+  lines().terminal_line.clear();
+  lines().terminal_line.append(read_typed_line(prompt));
+  return lines().terminal_line.bytes();
 }
+
+// Takes the terminal out of raw mode, if the console put it there.
+void stop_editing() {
+  if (session.raw_mode) {
+    leave_raw_mode();
+    session.raw_mode = false;
+    choose_line_ends();
+  }
+}
+#endif
 
 }  // namespace
 
+// 0 and 1 on every system: POSIX's STDIN_FILENO and STDOUT_FILENO, and on Windows the numbers
+// that stand for the process's standard handles (handle_windows.h).
+Streams standard_streams() {
+  return {0, 1};
+}
+
 void open_console(Streams streams) {
   session = Session{};
-  if (lines_made) {
-    lines() = Lines{};
-  } else {
-    ::new (static_cast<void*>(lines_storage.data())) Lines{};
-    lines_made = true;
-  }
+  lines_held.make();
   session.streams = streams;
   prepare_streams(streams.input, streams.output);
   session.output_is_terminal = is_terminal(streams.output);
@@ -294,11 +331,9 @@ void open_console(Streams streams) {
 
 void close_console() {
   flush_output();
-  if (session.raw_mode) {
-    leave_raw_mode();
-    session.raw_mode = false;
-    choose_line_ends();
-  }
+#ifndef _WIN32
+  stop_editing();
+#endif
   restore_streams();
 }
 
@@ -353,22 +388,15 @@ std::span<char> read_line(std::string_view prompt) {
   if (session.reader_gone) {
     return {};  // nobody reads the transcript: end as at the end of the input
   }
-  if (session.reading == Reading::edited && !session.raw_mode) {
-    session.raw_mode = enter_raw_mode(session.streams.input);
-    if (!session.raw_mode) {
-      session.reading = Reading::piped;  // a terminal that refuses is read as a pipe
+#ifndef _WIN32
+  if (session.reading == Reading::edited) {
+    if (const std::optional<std::span<char>> line = read_edited_line(prompt)) {
+      return *line;
     }
-    choose_line_ends();
   }
-  switch (session.reading) {
-    case Reading::edited:
-      lines().terminal_line.clear();
-      lines().terminal_line.append(read_typed_line(prompt));
-      return lines().terminal_line.bytes();
-    case Reading::terminal_lines:
-      return read_terminal_lines(prompt);
-    case Reading::piped:
-      break;
+#endif
+  if (session.reading == Reading::terminal_lines) {
+    return read_terminal_lines(prompt);
   }
   write_text(prompt);
   if (session.input_begin == session.input_end) {

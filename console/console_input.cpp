@@ -1,9 +1,11 @@
 #include "console/console_input.h"
 
+#include "console/byte_codes.h"
+
 namespace console {
 namespace {
 
-constexpr char16_t end_of_input_key = 0x1A;  // Ctrl-Z
+constexpr char16_t end_of_input_key = byte_codes::substitute;  // Ctrl-Z
 constexpr char32_t replacement_character = 0xFFFD;
 
 constexpr bool is_high_surrogate(char32_t unit) {
@@ -46,7 +48,7 @@ ConsoleInputDecoder::Converted ConsoleInputDecoder::convert(std::u16string_view 
     pending_high_ = 0;
     return {0, true};
   }
-  at_line_start_ = units.back() == u'\n';
+  at_line_start_ = units.back() == byte_codes::line_feed;
   std::size_t size = 0;
   for (const char16_t unit : units) {
     const char32_t value = unit;

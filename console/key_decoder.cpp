@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/byte_codes.h"
 #include "console/utf8.h"
 
 namespace console {
@@ -12,13 +13,7 @@ namespace {
 // No terminal sends a key with more; a longer run is noise, and what follows it is typed text.
 constexpr std::size_t longest_sequence = 32;
 
-constexpr unsigned char escape_code = 27;
-constexpr unsigned char delete_code = 127;
-constexpr unsigned char first_printable = 32;
-
-constexpr unsigned char ctrl(char letter) {
-  return static_cast<unsigned char>(letter - 'A' + 1);
-}
+using byte_codes::ctrl;
 
 constexpr bool is_parameter_byte(unsigned char c) {
   return c >= 0x30 && c <= 0x3F;
@@ -244,7 +239,7 @@ KeyKind key_of_alt(unsigned char c) {
 
 void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
   const auto c = static_cast<unsigned char>(byte);
-  const bool skip = after_carriage_return_ && c == '\n';
+  const bool skip = after_carriage_return_ && c == byte_codes::line_feed;
   after_carriage_return_ = false;
   if (skip) {
     return;
@@ -296,13 +291,13 @@ void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
     feed_ground(c, keys);
     return;
   }
-  if (c == escape_code) {
+  if (c == byte_codes::escape) {
     alt_ = true;  // Alt with a key that sends a sequence, or Escape pressed twice
     return;
   }
-  if (c == delete_code || c == '\b') {
+  if (c == byte_codes::delete_code || c == byte_codes::backspace) {
     finish_sequence(KeyKind::kill_word_before, keys);
-  } else if (c < first_printable || c > delete_code) {
+  } else if (c < byte_codes::first_printable || c > byte_codes::delete_code) {
     // Alt with a control key or a byte from 128: the key counts on its own.
     state_ = State::ground;
     feed_ground(c, keys);
@@ -361,7 +356,7 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     }
     flush_partial_character(keys);  // a malformed character: each byte on its own
   }
-  if (c >= first_printable && c != delete_code) {
+  if (c >= byte_codes::first_printable && c != byte_codes::delete_code) {
     const std::size_t length = utf8_ ? announced_length(c) : 1;
     const char b = static_cast<char>(c);
     if (length == 1) {
@@ -374,21 +369,21 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
   }
   KeyKind kind = KeyKind::ignored;
   switch (c) {
-    case '\r':
+    case byte_codes::carriage_return:
       after_carriage_return_ = true;
       kind = KeyKind::enter;
       break;
-    case '\n':
+    case byte_codes::line_feed:
       kind = KeyKind::enter;
       break;
-    case '\t':
+    case byte_codes::tab:
       kind = KeyKind::tab;
       break;
-    case '\b':
-    case delete_code:
+    case byte_codes::backspace:
+    case byte_codes::delete_code:
       kind = KeyKind::backspace;
       break;
-    case escape_code:
+    case byte_codes::escape:
       state_ = State::escape;
       alt_ = false;
       return;

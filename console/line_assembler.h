@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/byte_codes.h"
 #include "console/line_buffer.h"
 
 namespace console {
@@ -58,15 +59,13 @@ class LineAssembler {
   bool skip_line_feed_ = false;
 };
 
-// take_plain_line's scan, here so that the console's piped reading inlines it.
+// The scan for the first byte that take() does not store, eight bytes at a time: take() and
+// take_plain_line both use it, and it is here so that the console's piped reading inlines it.
 namespace plain_scan {
-
-constexpr unsigned char first_printable = 32;
-constexpr unsigned char delete_code = 127;
 
 // Whether take() stores c as it is.
 inline bool is_stored(unsigned char c) {
-  return c >= first_printable && c != delete_code;
+  return c >= byte_codes::first_printable && c != byte_codes::delete_code;
 }
 
 // The eight bytes at bytes as a word whose lowest byte is bytes[0], on either byte order.
@@ -83,23 +82,26 @@ inline std::uint64_t load_little_endian(const char* bytes) {
 }
 
 // Returns the high bit of every byte of word from the lowest one that is below 32 or DEL upward;
-// no bit when none is. The tests of line_assembler.cpp's all_stored, used for where and not only
-// whether: the lowest byte they flag is exact (no byte under it borrows), bytes above it may be
-// flagged falsely. So the
-// lowest set bit, in a word loaded by load_little_endian, names the first such byte in memory.
+// no bit when none is. "Bytes below n" is (word - n in every byte) & ~word & the high bits: the
+// lowest byte below n borrows and sets its high bit, and no byte sets one unless it or a byte
+// under it is below n. That is exact only for n <= 128 (a byte from 128 to n - 1 has its own
+// high bit set, so unseen), and above the lowest flagged byte the borrow may flag others falsely.
+// "Bytes equal to v" is bytes below 1 once v is xored away. So the lowest set bit, in a word
+// loaded by load_little_endian, names the first such byte in memory.
 inline std::uint64_t unstored_flags(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
-  constexpr std::uint64_t highs = 0x8080'8080'8080'8080;
-  const std::uint64_t below = (word - ones * first_printable) & ~word;
-  const std::uint64_t delete_zeroed = word ^ (ones * delete_code);
-  const std::uint64_t deletes = (delete_zeroed - ones) & ~delete_zeroed;
-  return (below | deletes) & highs;
+  using byte_codes::every_high_bit;
+  using byte_codes::every_low_bit;
+  using byte_codes::in_every_byte;
+  static_assert(byte_codes::first_printable <= 128, "the test for bytes below n needs n <= 128");
+  const std::uint64_t below = (word - in_every_byte(byte_codes::first_printable)) & ~word;
+  const std::uint64_t delete_zeroed = word ^ in_every_byte(byte_codes::delete_code);
+  const std::uint64_t deletes = (delete_zeroed - every_low_bit) & ~delete_zeroed;
+  return (below | deletes) & every_high_bit;
 }
 
-// Returns the first offset at or after begin whose byte is not stored, or input.size(): the same
-// offset as line_assembler.cpp's stored_run_end (take_plain_line's tests put every byte value at
-// every position of a word), but the word that holds it names it at once. Requires begin <=
-// input.size().
+// Returns the first offset at or after begin whose byte is not stored, or input.size(); the
+// word that holds it names it at once (take_plain_line's tests put every byte value at every
+// position of a word). Requires begin <= input.size().
 inline std::size_t first_unstored(std::string_view input, std::size_t begin) {
   std::size_t at = begin;
   while (input.size() - at >= sizeof(std::uint64_t)) {
@@ -123,12 +125,13 @@ inline std::optional<LineAssembler::PlainLine> LineAssembler::take_plain_line(
     return std::nullopt;  // take() would take nothing and end no line
   }
   // As take(): an LF left over from the CR that ended the last line goes first.
-  const std::size_t begin = skip_line_feed_ && input.front() == '\n' ? 1 : 0;
+  const std::size_t begin = skip_line_feed_ && input.front() == byte_codes::line_feed ? 1 : 0;
   const std::size_t end = plain_scan::first_unstored(input, begin);
-  if (end == input.size() || (input[end] != '\r' && input[end] != '\n')) {
+  if (end == input.size() ||
+      (input[end] != byte_codes::carriage_return && input[end] != byte_codes::line_feed)) {
     return std::nullopt;  // not whole here, or a Tab or a dropped byte: the general way
   }
-  skip_line_feed_ = input[end] == '\r';
+  skip_line_feed_ = input[end] == byte_codes::carriage_return;
   line_ended_ = false;
   if (line_.size() != 0) {
     line_.clear();  // an empty buffer was cleared when it was emptied

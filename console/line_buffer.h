@@ -29,6 +29,7 @@ class LineBuffer {
   void clear();
 
   [[nodiscard]] std::size_t size() const { return bytes_.size(); }
+  [[nodiscard]] std::size_t capacity() const { return bytes_.capacity(); }  // bytes held
   [[nodiscard]] std::string_view view() const { return bytes_.view(); }
   [[nodiscard]] std::span<char> bytes() { return {bytes_.data(), bytes_.size()}; }
 

@@ -1,7 +1,7 @@
 // Whole reads and writes on a descriptor: interrupted calls are retried, partial writes continued
 // and descriptors left non-blocking waited for, so callers see whole results. (The signal
-// handlers in terminal.cpp do not come here: each makes at most one plain write(), and ignores
-// its failure.)
+// handlers in terminal_posix.cpp do not come here: each makes at most one plain write(), and
+// ignores its failure.)
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // (Windows has no SIGPIPE).
 #include <algorithm>
 
+#include "console/handle_windows.h"
 #include "console/system_io.h"
-#include "console/windows_handle.h"
 
 namespace console {
 namespace {

@@ -1,11 +1,8 @@
-// The terminal the console reads keys from: raw mode, and the signals that must never leave it
-// raw. This is the only file that touches termios and installs signal handlers.
-//
-// While raw mode is on, every way out puts the settings back first: an interrupt, terminate,
-// hang-up, quit or abort signal restores them and then ends the process by the same signal;
-// Ctrl-Z and SIGTSTP restore them before the process stops, and raw mode returns when it is
-// continued. Signals that were ignored when raw mode began stay ignored, and so do their keys:
-// Ctrl-C with SIGINT ignored and Ctrl-Z with SIGTSTP ignored do nothing.
+// The streams and the keyboard's terminal (a console on Windows) as the console uses them on
+// every system: whether a descriptor is a terminal, what the streams need before the first byte
+// and after the last, and a terminal read in its own line mode. Descriptors are the C runtime's
+// numbers on every system (0 and 1 are standard input and output). What only POSIX has, raw mode
+// for the line editor and the signals around it, is in terminal_posix.h.
 #pragma once
 
 #include <chrono>
@@ -14,33 +11,34 @@
 
 namespace console {
 
-// Switches the terminal on fd to raw mode, remembering its settings, and installs the signal
-// handlers. Returns false (and changes nothing) when fd is not a terminal.
-bool enter_raw_mode(int fd);
+// Whether fd is a terminal: isatty on POSIX, a console handle (GetConsoleMode succeeds) on
+// Windows.
+[[nodiscard]] bool is_terminal(int fd);
 
-// Puts back the settings that enter_raw_mode found and the signal handlers it replaced.
-// Harmless when raw mode is not on.
-void leave_raw_mode();
+// Before the first byte is read or written. On POSIX a closed pipe must show up as a failed
+// write, not kill the process: SIGPIPE is ignored. On Windows a console keyboard gets the
+// console's own line input (echo, editing, history) and Ctrl-C ends the process with the console
+// put back; a console screen is written in UTF-8.
+void prepare_streams(int input_fd, int output_fd);
 
-// Whether the terminal that TERM names can move its cursor and erase. It cannot when TERM is
-// unset or empty, or names a terminal known to lack both (dumb, cons25, emacs); such a terminal
-// is left in its own line mode and gets no escape sequence.
+// Puts back what prepare_streams changed (on Windows the console's modes and code page).
+void restore_streams();
+
+// Whether the terminal can move its cursor and erase, so that the tool's own line editor may
+// draw on it. On POSIX it cannot when TERM is unset or empty, or names a terminal known to lack
+// both (dumb, cons25, emacs); such a terminal is left in its own line mode and gets no escape
+// sequence. A Windows console is always read in its own line mode: never.
 bool terminal_has_cursor_control();
 
 // Whether fd is a terminal that writes each LF it is given as CR LF (OPOST and ONLCR on), so
-// that a line written there must end with LF alone.
+// that a line written there must end with LF alone. Never a Windows console, which is written CR
+// LF like a file or a pipe.
 bool adds_carriage_return(int fd);
 
 // From now on wait_for_keys also watches output_fd when it is a pipe or a socket, and ends as
-// at the end of input once nobody reads it any more. -1 watches nothing.
+// at the end of input once nobody reads it any more. -1 watches nothing. On Windows a reader
+// gone shows up at the next write instead, which the answer to every line makes.
 void watch_output_reader(int output_fd);
-
-// Whether Ctrl-C interrupts: false when SIGINT was ignored before raw mode began.
-bool interrupt_key_enabled();
-
-// While a line is being edited, a terminating signal first ends the row on screen_fd with CR LF,
-// so the shell's next words start on a fresh line. -1 when no line is being edited.
-void set_line_in_progress(int screen_fd);
 
 enum class TerminalEvent {
   keys,       // bytes arrived
@@ -58,23 +56,9 @@ struct TerminalInput {
 // Blocks until keys arrive on fd, or the window is resized, or the process is continued, or the
 // watched output's reader has gone, or (with a timeout of 0 or more) that many milliseconds
 // have passed. fd need not be in raw mode: in the terminal's line mode the keys come a line at
-// a time.
+// a time. A Windows console gives its keys in UTF-8 a line at a time, whatever the timeout, and
+// reports no resize and no resume.
 TerminalInput wait_for_keys(int fd, std::span<char> buffer,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
-
-// Columns of the terminal on fd; 80 when it does not say.
-std::size_t screen_width(int fd);
-
-// Whether the user's locale encodes characters in UTF-8. The locale is consulted only for
-// this and put back at once, so it never affects how numbers are read or written.
-bool locale_uses_utf8();
-
-// Stops the process as Ctrl-Z would, with the terminal restored meanwhile; returns true once the
-// process is continued, with raw mode back on. Does nothing and returns false when stopping was
-// disabled before raw mode began.
-bool suspend_process();
-
-// Restores the terminal and ends the process by signal, so the parent sees how it ended.
-[[noreturn]] void end_by_signal(int signal);
 
 }  // namespace console

@@ -1,19 +1,14 @@
-// The Windows form of terminal.h, and of platform.h: a console keyboard is read in the console's
-// own line input, which echoes, edits and keeps a history as Windows users expect, through
-// ReadConsoleW and converted to UTF-8; there is no raw mode and no line editor of the tool's, so
-// console.cpp reads a console as a terminal in its own line mode. The console's screen is
-// written in UTF-8 (code page 65001). Whatever changes the console is put back at the end, at
-// Ctrl-C and at Ctrl-Break.
+// The Windows form of terminal.h: a console keyboard is read in the console's own line input,
+// which echoes, edits and keeps a history as Windows users expect, through ReadConsoleW and
+// converted to UTF-8; there is no raw mode and no line editor of the tool's, so console.cpp reads
+// a console as a terminal in its own line mode. The console's screen is written in UTF-8 (code
+// page 65001). Whatever changes the console is put back at the end, at Ctrl-C and at Ctrl-Break.
 #include <algorithm>
 #include <array>
-#include <csignal>
 
-#include "console/console.h"
 #include "console/console_input.h"
-#include "console/platform.h"
+#include "console/handle_windows.h"
 #include "console/terminal.h"
-#include "console/terminal_reader.h"
-#include "console/windows_handle.h"
 
 namespace console {
 namespace {
@@ -55,24 +50,26 @@ void put_console_back() {
   }
 }
 
+// Restores the console, then ends the process as the system's handler of Ctrl-C would.
+[[noreturn]] void end_interrupted() {
+  restore_streams();
+  ExitProcess(control_c_exit);
+}
+
 // Runs on a thread the system starts, while the main thread waits for a line (or, rarely, is
 // between two). It ends the process itself: a pending ReadConsoleW is not ended by the key under
 // every console (wine's keeps waiting). Nothing is lost: all output was flushed before the wait,
 // as on POSIX, where SIGINT ends a terminal in its line mode just as abruptly. A process
-// started with Ctrl-C ignored is never called for it, so the key stays ignored.
+// started with Ctrl-C ignored gets no call for it, so the key stays ignored.
 BOOL WINAPI on_console_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;  // closing, logging off, shutting down: the system's own handling
   }
   SetEvent(state.interrupt_event);
-  end_by_signal(SIGINT);
+  end_interrupted();
 }
 
 }  // namespace
-
-Streams standard_streams() {
-  return {0, 1};
-}
 
 bool is_terminal(int fd) {
   return is_console(handle_of(fd));
@@ -108,14 +105,6 @@ void restore_streams() {
   }
   put_console_back();
 }
-
-// No raw mode: the console's line input takes its place, and console.cpp never asks for an
-// edited line.
-bool enter_raw_mode(int /*fd*/) {
-  return false;
-}
-
-void leave_raw_mode() {}
 
 // A console is read in its own line mode, whatever TERM says.
 bool terminal_has_cursor_control() {
@@ -161,18 +150,6 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
     }
     // Half of a surrogate pair alone: its other half comes with the next read.
   }
-}
-
-// Restores the console, then ends the process as the system's handler of Ctrl-C would.
-void end_by_signal(int /*signal*/) {
-  restore_streams();
-  ExitProcess(control_c_exit);
-}
-
-// Never called: enter_raw_mode refuses, so console.cpp reads a console in its own line mode.
-TypedLine read_terminal_line(int /*keyboard_fd*/, std::string_view /*prompt*/,
-                             const Screen& /*screen*/) {
-  return {};
 }
 
 }  // namespace console

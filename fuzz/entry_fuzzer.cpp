@@ -2,22 +2,21 @@
 // the entry rules in reference_entry.h, value for value, bit for bit; the dialogue's one pass,
 // read_typed_entry, must agree with them. The same bytes as piped input, in chunks, must give
 // the same lines by the console's plain-line reading as by its general one.
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "console/line_assembler.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/entry.h"
 #include "dialogue/typed_entry.h"
 #include "fuzz/reference_entry.h"
+#include "tests/support/assembled_lines.h"
 
 namespace {
 
@@ -36,43 +35,6 @@ bool same_bits(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// Each line of input as the console reads piped lines in chunks of chunk bytes: by
-// take_plain_line where it takes one (when plain), else by start_next_line and take; each line
-// with the offset at which it was complete, one after the other.
-std::string lines_of(std::string_view input, std::size_t chunk, bool plain) {
-  console::LineAssembler assembler;
-  std::string lines;
-  std::size_t at = 0;
-  std::size_t chunk_end = 0;
-  const auto available = [&] {
-    if (at == chunk_end) {
-      chunk_end = std::min(input.size(), at + chunk);
-    }
-    return input.substr(at, chunk_end - at);
-  };
-  const auto record = [&](std::string_view line) {
-    lines.append(line).append(1, '\0').append(std::to_string(at)).append(1, '\n');
-  };
-  for (bool more = true; more;) {
-    if (plain && !available().empty()) {
-      const std::string_view bytes = available();
-      if (const std::optional<console::LineAssembler::PlainLine> line =
-              assembler.take_plain_line(bytes)) {
-        at += line->taken;
-        record(bytes.substr(line->begin, line->size));
-        continue;
-      }
-    }
-    assembler.start_next_line();
-    while (!assembler.has_line() && !available().empty()) {
-      at += assembler.take(available());
-    }
-    more = assembler.has_line();
-    record(assembler.line());
-  }
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size != 0) {
     std::memcpy(typed.data(), data, size);
   }
+  // The piped lines in reads of chunk bytes, each line with the offset at which it was complete.
   const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 16;
-  if (lines_of(typed, chunk, true) != lines_of(typed, chunk, false)) {
+  const std::vector<std::size_t> cuts = support::cuts_every(chunk, typed.size());
+  if (support::assembled_lines(typed, {.cuts = cuts, .plain_first = true}) !=
+      support::assembled_lines(typed, {.cuts = cuts})) {
     report("the plain-line reading disagrees with the general one", typed);
   }
   std::string line = typed;

@@ -2,33 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "support/assembled_lines.h"
 
 namespace console {
 namespace {
 
-// Feeds the input in chunks of the given size and collects every line, the last one included
-// even without a line end (as at the end of input).
+using support::assembled_lines;
+using support::AssembledLine;
+using support::texts_of;
+
+// Every line, the last one included even without a line end (as at the end of input), each
+// take() given at most chunk bytes.
 std::vector<std::string> lines_of(std::string_view input, std::size_t chunk) {
-  LineAssembler assembler;
-  std::vector<std::string> lines;
-  while (!input.empty()) {
-    const std::size_t taken = assembler.take(input.substr(0, chunk));
-    input.remove_prefix(taken);
-    if (assembler.has_line()) {
-      lines.emplace_back(assembler.line());
-      assembler.start_next_line();
-    }
-  }
-  lines.emplace_back(assembler.line());
-  return lines;
+  return texts_of(assembled_lines(input, {.most_per_take = chunk}));
 }
 
 using Lines = std::vector<std::string>;
@@ -150,77 +143,6 @@ TEST(LineAssemblerPlainLine, TakesAPlainLineInPlaceAndLeavesTheRestToTake) {
   EXPECT_EQ(third->size, 0U);
 }
 
-// Every line read, with the offset in the whole input at which it was complete.
-struct ReadLine {
-  std::string text;
-  std::size_t end = 0;
-  bool operator==(const ReadLine&) const = default;
-};
-
-// The input as the console gets it: in chunks ending at the cut offsets, then at its end.
-class Chunks {
- public:
-  Chunks(std::string_view input, std::vector<std::size_t> cuts)
-      : input_(input), cuts_(std::move(cuts)) {
-    cuts_.push_back(input.size());
-  }
-  // The rest of the current chunk; the next one once it is used up; empty at the end.
-  std::string_view available() {
-    while (at_ == chunk_end_ && next_cut_ < cuts_.size()) {
-      chunk_end_ = std::max(chunk_end_, std::min(cuts_[next_cut_++], input_.size()));
-    }
-    return input_.substr(at_, chunk_end_ - at_);
-  }
-  void take(std::size_t count) { at_ += count; }
-  [[nodiscard]] std::size_t at() const { return at_; }
-
- private:
-  std::string_view input_;
-  std::vector<std::size_t> cuts_;
-  std::size_t next_cut_ = 0;
-  std::size_t at_ = 0;
-  std::size_t chunk_end_ = 0;
-};
-
-// One line the general way, as the console's read_piped_line assembles it.
-ReadLine general_line(LineAssembler& assembler, Chunks& chunks) {
-  assembler.start_next_line();
-  while (!assembler.has_line()) {
-    const std::string_view available = chunks.available();
-    if (available.empty()) {
-      break;
-    }
-    chunks.take(assembler.take(available));
-  }
-  return {std::string(assembler.line()), chunks.at()};
-}
-
-// Every line of input, each the general way, or each by take_plain_line first and the general
-// way only where it gives nothing, as the console reads piped lines; counts the plain ones.
-std::vector<ReadLine> read_all(std::string_view input, const std::vector<std::size_t>& cuts,
-                               bool plain_first, std::size_t* plain_count = nullptr) {
-  LineAssembler assembler;
-  Chunks chunks(input, cuts);
-  std::vector<ReadLine> lines;
-  while (!chunks.available().empty()) {
-    if (plain_first) {
-      const std::string_view available = chunks.available();
-      if (const std::optional<LineAssembler::PlainLine> plain =
-              assembler.take_plain_line(available)) {
-        chunks.take(plain->taken);
-        if (plain_count != nullptr) {
-          ++*plain_count;
-        }
-        lines.push_back({std::string(available.substr(plain->begin, plain->size)), chunks.at()});
-        continue;
-      }
-    }
-    lines.push_back(general_line(assembler, chunks));
-  }
-  lines.push_back(general_line(assembler, chunks));  // the last, perhaps empty, line
-  return lines;
-}
-
 // Plain and tricky lines: digits, points, suffixes, blanks, Tabs, control bytes, DEL, high
 // bytes, each line end, runs longer than a word, now and then a line longer than a chunk.
 std::string generated_input(std::mt19937& random) {
@@ -250,6 +172,8 @@ std::string generated_input(std::mt19937& random) {
   return input;
 }
 
+// Every line each the general way, and each by take_plain_line first with the general way only
+// where it gives nothing, as the console reads piped lines.
 TEST(LineAssemblerPlainLine, ReadsTheSameLinesAsTheGeneralWayOnGeneratedInput) {
   // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same input every run
   std::mt19937 random(20261222);
@@ -259,11 +183,7 @@ TEST(LineAssemblerPlainLine, ReadsTheSameLinesAsTheGeneralWayOnGeneratedInput) {
     const std::string input = generated_input(random);
     std::vector<std::vector<std::size_t>> cuttings = {{}};
     for (const std::size_t size : {1U, 2U, 3U, 7U, 8U, 9U, 16U}) {
-      std::vector<std::size_t> cuts;
-      for (std::size_t at = size; at < input.size(); at += size) {
-        cuts.push_back(at);
-      }
-      cuttings.push_back(cuts);
+      cuttings.push_back(support::cuts_every(size, input.size()));
     }
     std::vector<std::size_t> random_cuts;
     for (std::size_t at = 0; at < input.size(); at += 1 + random() % 20) {
@@ -272,8 +192,8 @@ TEST(LineAssemblerPlainLine, ReadsTheSameLinesAsTheGeneralWayOnGeneratedInput) {
     cuttings.push_back(random_cuts);
     cuttings.push_back({std::size_t{1} << 16});  // the console's chunk
     for (const std::vector<std::size_t>& cuts : cuttings) {
-      const std::vector<ReadLine> general = read_all(input, cuts, false);
-      ASSERT_EQ(read_all(input, cuts, true, &plain_lines), general)
+      const std::vector<AssembledLine> general = assembled_lines(input, {.cuts = cuts});
+      ASSERT_EQ(assembled_lines(input, {.cuts = cuts, .plain_first = true}, &plain_lines), general)
           << "round " << round << ", " << cuts.size() << " cuts";
       lines += general.size();
     }
@@ -291,8 +211,9 @@ TEST(LineAssemblerPlainLine, SeesEveryByteValueAtEveryPosition) {
       std::string input(20, 'a');
       input[at] = static_cast<char>(code);
       input[19] = '\n';
-      const std::vector<ReadLine> general = read_all(input, {}, false);
-      EXPECT_EQ(read_all(input, {}, true), general) << "byte " << code << " at " << at;
+      const std::vector<AssembledLine> general = assembled_lines(input, {});
+      EXPECT_EQ(assembled_lines(input, {.plain_first = true}), general)
+          << "byte " << code << " at " << at;
       LineAssembler assembler;
       const std::optional<LineAssembler::PlainLine> plain = assembler.take_plain_line(input);
       const bool line_end = code == '\r' || code == '\n';

@@ -22,15 +22,26 @@ TEST(LineBuffer, KeepsEveryByteInOrderWhileItGrows) {
   EXPECT_EQ(buffer.view(), expected);
 }
 
-TEST(LineBuffer, ClearStartsAfreshAfterShortAndLongLines) {
+// The memory of a short line is kept for the next one; that of a line of megabytes goes back.
+TEST(LineBuffer, ClearEmptiesTheLineAndGivesBackOnlyALongLinesMemory) {
   LineBuffer buffer;
   for (const std::size_t length : {std::size_t{10}, std::size_t{3} << 20, std::size_t{5}}) {
+    const std::size_t held = buffer.capacity();
     buffer.clear();
     EXPECT_EQ(buffer.view(), "");
+    if (held > std::size_t{1} << 20) {
+      EXPECT_EQ(buffer.capacity(), 0U) << "after a line of " << held << " bytes";
+    } else {
+      EXPECT_EQ(buffer.capacity(), held);
+    }
     buffer.append(length, 'a');
     buffer.append("b");
     EXPECT_EQ(buffer.view(), std::string(length, 'a') + "b");
   }
+  const std::size_t held = buffer.capacity();
+  ASSERT_GT(held, 0U);  // the last line was short: a kept buffer, not a fresh one, is cleared
+  buffer.clear();
+  EXPECT_EQ(buffer.capacity(), held);
 }
 
 TEST(LineBuffer, BytesMayBeChangedInPlace) {

@@ -13,28 +13,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/line_assembler.h"
+#include "support/assembled_lines.h"
 
 namespace console {
 namespace {
 
 constexpr std::string_view prompt = "P: ";
 constexpr std::size_t chunk = std::size_t{1} << 16;  // the console's read
-
-// The lines of input by the assembler alone, the last one (perhaps empty) included.
-std::vector<std::string> reference_lines(std::string_view input) {
-  LineAssembler assembler;
-  std::vector<std::string> lines;
-  while (!input.empty()) {
-    input.remove_prefix(assembler.take(input));
-    if (assembler.has_line()) {
-      lines.emplace_back(assembler.line());
-      assembler.start_next_line();
-    }
-  }
-  lines.emplace_back(assembler.line());
-  return lines;
-}
 
 // A file holding bytes, its offset at the start; closed with the object.
 class File {
@@ -73,7 +58,8 @@ class File {
 // Reads every line of input through the console; checks each returned line and the whole
 // transcript against the reference lines.
 void expect_read_as_reference(const std::string& input, const std::string& what) {
-  const std::vector<std::string> lines = reference_lines(input);
+  // The lines of input by the assembler alone, the last one (perhaps empty) included.
+  const std::vector<std::string> lines = support::texts_of(support::assembled_lines(input, {}));
   const File in(input);
   const File out("");
   open_console({in.fd(), out.fd()});

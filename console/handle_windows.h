@@ -1,4 +1,4 @@
-// The Win32 handle behind a descriptor number, for the Windows forms of the console's files.
+// The Win32 handle behind a descriptor number, for the Windows sources of the console.
 #pragma once
 
 #include <io.h>

@@ -1,13 +1,11 @@
-#include "console/utf8.h"
-
 #include <locale.h>  // newlocale, uselocale: POSIX, unlike wcwidth_l
 #include <wchar.h>   // wcwidth
 
+#include "console/byte_codes.h"
+#include "console/utf8.h"
+
 namespace console {
 namespace {
-
-constexpr char32_t first_printable_ascii = 0x20;
-constexpr char32_t delete_code = 0x7F;
 
 // The second byte of a well-formed sequence may be narrower than 80..BF: after E0 it starts at
 // A0 (no overlong forms), after ED it ends at 9F (no surrogates), after F0 it starts at 90, after
@@ -30,7 +28,7 @@ bool second_byte_fits(unsigned char lead, unsigned char second) {
 // wcwidth in locale, which is switched on for this thread only and only for the call. A missing
 // locale (locale_t{}) knows no character beyond ASCII.
 int columns_in(locale_t locale, char32_t code_point) {
-  if (code_point >= first_printable_ascii && code_point < delete_code) {
+  if (code_point >= byte_codes::first_printable && code_point < byte_codes::delete_code) {
     return 1;
   }
   if (locale == locale_t{}) {
@@ -50,7 +48,7 @@ locale_t open_ctype(const char* name) {
 int unit_columns(std::string_view text, std::size_t position, std::size_t length, bool utf8,
                  ColumnsOf columns) {
   const auto lead = static_cast<unsigned char>(text[position]);
-  if (!utf8 || (length == 1 && lead > delete_code)) {
+  if (!utf8 || (length == 1 && lead > byte_codes::delete_code)) {
     return 1;  // a byte of its own, or a malformed byte that the terminal shows as U+FFFD
   }
   return columns(code_point(text, position, length));

@@ -1,5 +1,3 @@
-#include "console/terminal_reader.h"
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -9,6 +7,8 @@
 #include "console/line_drawing.h"
 #include "console/line_editor.h"
 #include "console/terminal.h"
+#include "console/terminal_posix.h"
+#include "console/terminal_reader.h"
 
 namespace console {
 namespace {

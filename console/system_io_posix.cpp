@@ -1,10 +1,10 @@
-#include "console/system_io.h"
-
 #include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "console/system_io.h"
 
 #ifndef TAVRIMEL_SELECT_FOR_TERMINALS
 #define TAVRIMEL_SELECT_FOR_TERMINALS 0
@@ -26,7 +26,8 @@ bool wait_by_poll(int fd, Direction direction) {
   return true;
 }
 
-// The descriptor may be a terminal, which macOS's poll() cannot wait on (terminal.cpp says more).
+// The descriptor may be a terminal, which macOS's poll() cannot wait on (terminal_posix.cpp says
+// more).
 bool wait_by_select(int fd, Direction direction) {
   if (fd < 0 || fd >= FD_SETSIZE) {
     return false;

@@ -1,4 +1,6 @@
-#include "console/terminal.h"
+// The POSIX form of terminal.h and terminal_posix.h: the only file that touches termios and
+// installs signal handlers.
+#include "console/terminal_posix.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -17,10 +19,13 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
+#include "console/byte_codes.h"
 #include "console/bytes.h"
+#include "console/terminal.h"
 
 namespace console {
 namespace {
@@ -133,7 +138,7 @@ extern "C" {
 
 static void on_terminating_signal(int signal) {
   const int fd = state.screen_fd;
-  if (fd >= 0 && write(fd, "\r\n", 2) < 0) {
+  if (fd >= 0 && write(fd, byte_codes::crlf.data(), byte_codes::crlf.size()) < 0) {
     // The terminal may be gone (a hang-up); restoring matters more.
   }
   restore_and_raise(signal);
@@ -330,6 +335,19 @@ Readiness wait_by_select(int fd, int wait_ms, bool& watch_output) {
 constexpr bool select_for_terminals = TAVRIMEL_SELECT_FOR_TERMINALS != 0;
 
 }  // namespace
+
+bool is_terminal(int fd) {
+  return isatty(fd) == 1;
+}
+
+void prepare_streams(int /*input_fd*/, int /*output_fd*/) {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
+}
+
+void restore_streams() {
+  // Nothing: an ignored SIGPIPE does no harm once the console is closed, and a later open
+  // ignores it again.
+}
 
 bool enter_raw_mode(int fd) {
   if (state.raw_wanted != 0) {

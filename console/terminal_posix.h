@@ -1,0 +1,46 @@
+// What only a POSIX terminal has: raw mode for the tool's own line editor, and the signals that
+// must never leave it raw. terminal_posix.cpp implements this with terminal.h: the waits there
+// see the signals' flags, and put raw mode back after a stop.
+//
+// While raw mode is on, every way out puts the settings back first: an interrupt, terminate,
+// hang-up, quit or abort signal restores them and then ends the process by the same signal;
+// Ctrl-Z and SIGTSTP restore them before the process stops, and raw mode returns when it is
+// continued. Signals that were ignored when raw mode began stay ignored, and so do their keys:
+// Ctrl-C with SIGINT ignored and Ctrl-Z with SIGTSTP ignored do nothing.
+#pragma once
+
+#include <cstddef>
+
+namespace console {
+
+// Switches the terminal on fd to raw mode, remembering its settings, and installs the signal
+// handlers. Returns false (and changes nothing) when fd is not a terminal.
+bool enter_raw_mode(int fd);
+
+// Puts back the settings that enter_raw_mode found and the signal handlers it replaced.
+// Harmless when raw mode is not on.
+void leave_raw_mode();
+
+// Whether Ctrl-C interrupts: false when SIGINT was ignored before raw mode began.
+bool interrupt_key_enabled();
+
+// While a line is being edited, a terminating signal first ends the row on screen_fd with CR LF,
+// so the shell's next words start on a fresh line. -1 when no line is being edited.
+void set_line_in_progress(int screen_fd);
+
+// Columns of the terminal on fd; 80 when it does not say.
+std::size_t screen_width(int fd);
+
+// Whether the user's locale encodes characters in UTF-8. The locale is consulted only for
+// this and put back at once, so it never affects how numbers are read or written.
+bool locale_uses_utf8();
+
+// Stops the process as Ctrl-Z would, with the terminal restored meanwhile; returns true once the
+// process is continued, with raw mode back on. Does nothing and returns false when stopping was
+// disabled before raw mode began.
+bool suspend_process();
+
+// Restores the terminal and ends the process by signal, so the parent sees how it ended.
+[[noreturn]] void end_by_signal(int signal);
+
+}  // namespace console
