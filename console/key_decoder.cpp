@@ -15,16 +15,23 @@ constexpr std::size_t longest_sequence = 32;
 
 using byte_codes::ctrl;
 
+// A byte in ECMA-48's column/row notation: 03/00 is column 3, row 0 of the code table.
+constexpr unsigned char code_table(unsigned column, unsigned row) {
+  return static_cast<unsigned char>(column * 16 + row);
+}
+
+// The byte classes of a control sequence, by ECMA-48: parameters 03/00 to 03/15, intermediates
+// 02/00 to 02/15, the final byte 04/00 to 07/14.
 constexpr bool is_parameter_byte(unsigned char c) {
-  return c >= 0x30 && c <= 0x3F;
+  return c >= code_table(3, 0) && c <= code_table(3, 15);
 }
 
 constexpr bool is_intermediate_byte(unsigned char c) {
-  return c >= 0x20 && c <= 0x2F;
+  return c >= code_table(2, 0) && c <= code_table(2, 15);
 }
 
 constexpr bool is_final_byte(unsigned char c) {
-  return c >= 0x40 && c <= 0x7E;
+  return c >= code_table(4, 0) && c <= code_table(7, 14);
 }
 
 Key key_of(KeyKind kind) {
