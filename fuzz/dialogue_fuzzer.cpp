@@ -28,20 +28,20 @@ using dialogue::ParseKind;
 
 // The texts are the tool's own (dialogue/texts.h, dialogue/result_line_rules.h); the shape around
 // them is what is checked here.
-std::string with_line_end(std::string_view line) {
-  return std::string(line) + "\r\n";
-}
-std::string banner_lines() {
-  std::string lines;
-  for (const std::string_view line : dialogue::texts::banner) {
-    lines += with_line_end(line);
-  }
-  return lines;
-}
-const std::string banner = banner_lines();
 constexpr std::string_view prompt = dialogue::texts::prompt;
-const std::string not_understood = with_line_end(dialogue::texts::not_understood);
-const std::string out_of_range = with_line_end(dialogue::texts::out_of_range.view());
+constexpr std::string_view line_end = "\r\n";
+
+// Whether the transcript holds text and CR LF at; if so, at moves past them.
+bool take_line(std::string_view transcript, std::size_t& at, std::string_view text) {
+  const std::string_view rest = transcript.substr(at);
+  if (rest.size() < text.size() + line_end.size() || rest.substr(0, text.size()) != text ||
+      rest.substr(text.size(), line_end.size()) != line_end) {
+    return false;
+  }
+  at += text.size() + line_end.size();
+  return true;
+}
+
 // "(" is the 28th character of a result line.
 constexpr std::size_t parenthesis_index = line_rules::e96_label.size() + line_rules::closest_width;
 
@@ -146,10 +146,12 @@ void check_transcript(std::string_view input, std::string_view transcript) {
   if (const std::size_t bare = first_bare_line_end(transcript); bare != std::string_view::npos) {
     report("a line end other than CR LF", bare);
   }
-  if (transcript.substr(0, banner.size()) != banner) {
-    report("banner missing", 0);
+  std::size_t at = 0;
+  for (const std::string_view banner_line : dialogue::texts::banner) {
+    if (!take_line(transcript, at, banner_line)) {
+      report("banner missing", at);
+    }
   }
-  std::size_t at = banner.size();
   for (const std::string& line : typed_lines(input)) {
     const std::string echo = std::string(prompt) + line + "\r\n";
     if (transcript.substr(at, echo.size()) != echo) {
@@ -165,16 +167,14 @@ void check_transcript(std::string_view input, std::string_view transcript) {
     }
     switch (fuzz::reference_parse(entry).kind) {
       case ParseKind::not_understood:
-        if (transcript.substr(at, not_understood.size()) != not_understood) {
+        if (!take_line(transcript, at, dialogue::texts::not_understood)) {
           report("missing rejection of a malformed entry", at);
         }
-        at += not_understood.size();
         break;
       case ParseKind::out_of_range:
-        if (transcript.substr(at, out_of_range.size()) != out_of_range) {
+        if (!take_line(transcript, at, dialogue::texts::out_of_range.view())) {
           report("missing rejection of a value out of range", at);
         }
-        at += out_of_range.size();
         break;
       case ParseKind::accepted:
         check_result_line(transcript, at, line_rules::e96_label);
