@@ -133,8 +133,11 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
     total += piece.columns;
   }
   starts.push_back(total);
+  // std::lower_bound, not std::ranges::lower_bound: libc++ 14 lacks the range algorithms.
+  const std::size_t cursor_byte = prompt_.size() + cursor;
   const auto cursor_piece = static_cast<std::size_t>(
-      std::ranges::lower_bound(pieces, prompt_.size() + cursor, {}, &Piece::begin) -
+      std::lower_bound(pieces.begin(), pieces.end(), cursor_byte,
+                       [](const Piece& piece, std::size_t byte) { return piece.begin < byte; }) -
       pieces.begin());
   const std::size_t column = starts[cursor_piece];
 
