@@ -124,8 +124,10 @@ def bench_batch(args, work):
              for path in (single, ten_thousand, batch)]
     print(f"memory: peak RSS (/usr/bin/time, median of 7) {peaks[0]} KiB for one entry, "
           f"{peaks[1]} KiB for 10,000, {peaks[2]} KiB for {args.entries:,}: "
-          + ("constant" if peaks[2] <= peaks[1] + 64 else "GROWS")
-          + " in the number of entries (within 64 KiB); "
+          + (("constant" if peaks[2] <= peaks[1] + 64 else "GROWS")
+             + " in the number of entries (within 64 KiB)" if args.entries >= 1000000 else
+             "not judged below 1,000,000 entries, too few to show growth")
+          + "; "
           f"{peaks[2] - peaks[0]} KiB above one entry")
     return batch
 
@@ -161,9 +163,10 @@ def bench_startup(args, work):
           f"{statistics.median(tool) * 1e6:.0f} us")
     for floor, (how, _) in zip(floors, references):
         ratio = median_ratio(tool, floor)
+        judged = verdict(ratio, TARGETS["startup"]) if args.startup_runs >= 300 else \
+            "not judged below 300 runs, too few for a steady median"
         print(f"  reference program {how}: median {statistics.median(floor) * 1e6:.0f} us, "
-              f"ratio {ratio:.3f} (target {TARGETS['startup']}): "
-              f"{verdict(ratio, TARGETS['startup'])}")
+              f"ratio {ratio:.3f} (target {TARGETS['startup']}): {judged}")
 
 
 def write_long_line(path, mebibytes):
