@@ -6,6 +6,8 @@
 #   make sweep | bench | fuzz | soak | static-analysis
 #                                            the long checks, each building what it needs
 #   make install | uninstall | package       [PREFIX=/usr/local] [DESTDIR=], or a .deb
+# No "Entering directory" lines from the builds below: only what is built and the notices.
+MAKEFLAGS += --no-print-directory
 PRESET ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -38,6 +40,7 @@ configure:
 # clang tools); other presets leave both alone.
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
+	@if [ -f $(BUILD_DIR)/tests-off.txt ]; then echo "make: $$(cat $(BUILD_DIR)/tests-off.txt)" >&2; fi
 ifeq ($(PRESET),release)
 	ln -sfn release/app/tavrimel build/tavrimel
 	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
@@ -105,7 +108,7 @@ install: build
 	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 uninstall: build
-	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/scripts/uninstall.cmake
 
 # A Debian package in build/<preset>/ (or PACKAGE_DIR), for example tavrimel_1.0.0_amd64.deb; for
 # the windows preset a zip, tavrimel-1.0.0-windows-x86_64.zip. The same commit gives the same

@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tavrimel_<version>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # control and md5sums 0644 whatever the umask.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Read by cmake/cpack_generator.cmake and cmake/debian_staging.cmake at packaging time.
+# Read by cmake/cpack_generator.cmake and cmake/scripts/debian_staging.cmake at packaging time.
 set(CPACK_TAVRIMEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_TAVRIMEL_STRIP ${CMAKE_STRIP})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generator.cmake)

@@ -75,8 +75,8 @@ foreach(pair "${TAVRIMEL_MANUAL}|${TAVRIMEL_MANUAL_GZ}"
   list(GET pair 1 output)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DGZIP=${TAVRIMEL_GZIP} -DINPUT=${input} -DOUTPUT=${output}
-            -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/gzip_file.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/scripts/gzip_file.cmake
     VERBATIM)
 endforeach()
 add_custom_target(documents ALL DEPENDS ${TAVRIMEL_MANUAL_GZ} ${TAVRIMEL_CHANGELOG_GZ})

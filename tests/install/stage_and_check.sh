@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build tree into a scratch DESTDIR and checks what landed there, then uninstalls it
-# (cmake/uninstall.cmake, as `make uninstall` runs it) and checks that exactly the installed
+# (cmake/scripts/uninstall.cmake, as `make uninstall` runs it) and checks that exactly the installed
 # files went: files the install did not make stay, as do the shared directories.
 # Usage: stage_and_check.sh CMAKE BUILD_DIR PREFIX
 set -euo pipefail
@@ -23,7 +23,7 @@ base="$stage$prefix"
 touch "$base/bin/other" "$base/share/man/man1/other.1.gz"
 mkdir -p "$base/share/doc/other" && touch "$base/share/doc/other/README"
 DESTDIR="$stage" "$cmake" -DBUILD_DIR="$build_dir" -DPREFIX="$prefix" \
-  -P "$here/../../cmake/uninstall.cmake" >"$stage.log" 2>&1 ||
+  -P "$here/../../cmake/scripts/uninstall.cmake" >"$stage.log" 2>&1 ||
   fail "uninstall failed: $(cat "$stage.log")"
 rm -f "$stage.log"
 left=$(cd "$stage" && find . -mindepth 1 | sed 's|^\.||' | sort)

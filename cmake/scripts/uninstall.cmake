@@ -1,5 +1,5 @@
-# cmake -DBUILD_DIR=build/release -DPREFIX=/usr/local -P cmake/uninstall.cmake, DESTDIR in the
-# environment as for the install: removes what `cmake --install BUILD_DIR --prefix PREFIX`
+# cmake -DBUILD_DIR=build/release -DPREFIX=/usr/local -P cmake/scripts/uninstall.cmake, DESTDIR in
+# the environment as for the install: removes what `cmake --install BUILD_DIR --prefix PREFIX`
 # puts in place. The list comes from installing into a scratch directory first, so it is right
 # for this PREFIX and DESTDIR whatever install ran last, and files the install does not make are
 # never touched. Directories are left in place, except the project's own (share/doc/tavrimel)
