@@ -1,7 +1,6 @@
 #include "dialogue/decimal.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <charconv>
 #include <cstddef>

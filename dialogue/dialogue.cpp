@@ -1,7 +1,5 @@
 #include "dialogue/dialogue.h"
 
-#include <array>
-
 #include "dialogue/entry.h"
 #include "dialogue/entry_rules.h"
 #include "dialogue/fast_result_lines.h"

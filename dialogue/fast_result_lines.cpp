@@ -5,13 +5,13 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "dialogue/result_line_rules.h"
 #include "series/bracket_rules.h"
 #include "series/integer_math.h"
 #include "series/number_text.h"
+#include "series/table_check.h"
 
 namespace dialogue {
 namespace {
@@ -20,11 +20,7 @@ using series::FastSeriesTable;
 using series::FastSlot;
 using series::PaddedNotation;
 
-// A check of the tables below that fails calls this, which cannot run while compiling: the build
-// stops at the call, whose text says what went wrong. Never reached when running.
-[[noreturn]] void table_check_failed(const char* /*what*/) {
-  std::abort();
-}
+using series::table_check_failed;
 
 // ---- the deviation cut ----
 //

@@ -24,18 +24,13 @@ inline constexpr std::string_view not_understood = "Don't understand that, try a
 
 // r as an entry would give it: its number text over the largest suffix it reaches (100M).
 constexpr series::ShortText entry_form(float r) {
-  float number = r;
-  char suffix = 0;  // none
-  for (const series::Scale& scale : series::suffix_scales) {
-    if (r >= scale.multiplier) {
-      number = series::store(series::widen(r) / series::widen(scale.multiplier));
-      suffix = scale.suffix;
-    }
+  const series::Scale* const scale = series::largest_scale_reached(r);
+  if (scale == nullptr) {
+    return series::unsigned_number_text(r);
   }
-  series::ShortText text = series::unsigned_number_text(number);
-  if (suffix != 0) {
-    text.push_back(suffix);
-  }
+  series::ShortText text = series::unsigned_number_text(
+      series::store(series::widen(r) / series::widen(scale->multiplier)));
+  text.push_back(scale->suffix);
   return text;
 }
 

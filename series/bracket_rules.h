@@ -49,10 +49,16 @@ constexpr Extended scaled_mantissa(const SeriesTable& table, int slot, float sca
          widen(table.factor);
 }
 
-// Whether slot passes for value: its scaled mantissa, lowered by the tolerance, lies below the
-// value. The lower neighbour is the last slot that passes.
+// The bound a value must lie above for slot to pass: its scaled mantissa, lowered by the
+// tolerance.
+constexpr Extended slot_bound(const SeriesTable& table, int slot, float scale) {
+  return scaled_mantissa(table, slot, scale) + widen(search_tolerance);
+}
+
+// Whether slot passes for value: the value lies above the slot's bound. The lower neighbour is the
+// last slot that passes.
 constexpr bool slot_passes(const SeriesTable& table, int slot, float scale, float value) {
-  return scaled_mantissa(table, slot, scale) + widen(search_tolerance) < widen(value);
+  return slot_bound(table, slot, scale) < widen(value);
 }
 
 // True when closest lies strictly within match_tolerance ohms of value.

@@ -1,23 +1,17 @@
 #include "series/fast_bracket.h"
 
-#include <cstdlib>
 #include <span>
 
 #include "series/bracket_rules.h"
 #include "series/fixed_text.h"
 #include "series/notation_rules.h"
 #include "series/range_rules.h"
+#include "series/table_check.h"
 
 namespace series {
 namespace {
 
 // ---- the thresholds ----
-
-// A check of the compile-time tables that fails calls this, which cannot run while compiling:
-// the build stops at the call, whose text says what went wrong. Never reached when running.
-[[noreturn]] void table_check_failed(const char* /*what*/) {
-  std::abort();
-}
 
 constexpr float from_bits(std::uint32_t bits) {
   return std::bit_cast<float>(bits);
@@ -32,8 +26,7 @@ consteval std::uint32_t threshold_bits(const SeriesTable& table, int slot, float
   const auto passes = [&](std::uint32_t bits) {
     return slot_passes(table, slot, scale, from_bits(bits));
   };
-  std::uint32_t bits =
-      bits_of(store(scaled_mantissa(table, slot, scale) + widen(search_tolerance)));
+  std::uint32_t bits = bits_of(store(slot_bound(table, slot, scale)));
   while (!passes(bits)) {
     ++bits;
   }

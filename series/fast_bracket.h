@@ -5,7 +5,7 @@
 // (series/notation_rules.h); nothing is built at start and nothing found for one value is kept
 // for the next.
 //
-// How: slot i passes when scaled_mantissa(i) + search_tolerance < widen(value) (slot_passes).
+// How: slot i passes when slot_bound(i) = scaled_mantissa(i) + search_tolerance < widen(value).
 // Widening is monotonic, so for each decade and slot there is a smallest float that passes, its
 // threshold; the answer (decade and lower slot) changes only at these thresholds and at the decade
 // edges. The float bits of the accepted range are cut into buckets of 2^17 consecutive floats,

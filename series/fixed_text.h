@@ -28,11 +28,18 @@ constexpr std::uint64_t byte_swapped(std::uint64_t word) noexcept {
 
 // Writes the eight bytes of word to out[0..7], the lowest byte (bits 0 to 7) first, whatever the
 // machine's byte order: on a little-endian machine that is the word as it lies in memory, one
-// store; a big-endian one swaps the bytes first.
-inline void store_lowest_first(std::uint64_t word, char* out) noexcept {
+// store; a big-endian one swaps the bytes first. When compiling (the search tables' notations)
+// byte by byte, as memcpy cannot run there.
+constexpr void store_lowest_first(std::uint64_t word, char* out) noexcept {
   static_assert(
       std::endian::native == std::endian::little || std::endian::native == std::endian::big,
       "a mixed byte order is not handled");
+  if (std::is_constant_evaluated()) {
+    for (std::size_t k = 0; k < sizeof word; ++k) {
+      out[k] = static_cast<char>((word >> (8 * k)) & 0xFF);
+    }
+    return;
+  }
   if constexpr (std::endian::native == std::endian::big) {
     word = byte_swapped(word);
   }
@@ -63,20 +70,12 @@ class FixedText {
   // (bits 8k to 8k + 7) for k < 8, and byte k - 8 of second after that, the lowest byte first
   // on every machine (see store_lowest_first). Characters past the two words are 0, and a length
   // past the capacity keeps the capacity.
-  // When compiling (the search tables' notations) byte by byte, as memcpy cannot run there.
   static constexpr FixedText from_words(std::uint64_t first, std::uint64_t second,
                                         std::size_t length) noexcept
       requires(Capacity >= 2 * sizeof(std::uint64_t)) {
     FixedText text;
-    if (std::is_constant_evaluated()) {
-      for (std::size_t k = 0; k < sizeof first; ++k) {
-        text.chars_[k] = static_cast<char>((first >> (8 * k)) & 0xFF);
-        text.chars_[k + sizeof first] = static_cast<char>((second >> (8 * k)) & 0xFF);
-      }
-    } else {
-      store_lowest_first(first, text.chars_.data());
-      store_lowest_first(second, text.chars_.data() + sizeof first);
-    }
+    store_lowest_first(first, text.chars_.data());
+    store_lowest_first(second, text.chars_.data() + sizeof first);
     text.length_ = std::min(length, Capacity);
     return text;
   }

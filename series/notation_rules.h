@@ -43,14 +43,9 @@ inline constexpr std::size_t e24_pad_zeros = 2;  // the pad "00"
 
 constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
   const float t = store(widen(r) + widen(notation_offset));
-  float y = r;
-  char suffix = 0;  // none
-  for (const Scale& scale : suffix_scales) {
-    if (t >= scale.multiplier) {
-      y = store(widen(t) / widen(scale.multiplier));
-      suffix = scale.suffix;
-    }
-  }
+  const Scale* const scale = largest_scale_reached(t);
+  const float y = scale != nullptr ? store(widen(t) / widen(scale->multiplier)) : r;
+  const char suffix = scale != nullptr ? scale->suffix : '\0';  // none
   for (const Band& band : bands) {
     if (!(y < band.below)) {
       continue;

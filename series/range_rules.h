@@ -26,4 +26,15 @@ inline constexpr Scale mega = {'M', 1000000};
 // In increasing order: a notation takes the last whose multiplier it reaches.
 inline constexpr std::array<Scale, 2> suffix_scales = {kilo, mega};
 
+// The largest scale whose multiplier r reaches, or none below the first.
+constexpr const Scale* largest_scale_reached(float r) {
+  const Scale* reached = nullptr;
+  for (const Scale& scale : suffix_scales) {
+    if (r >= scale.multiplier) {
+      reached = &scale;
+    }
+  }
+  return reached;
+}
+
 }  // namespace series

@@ -26,10 +26,6 @@ const SeriesTables tables = reference::load_series();
 constexpr float lowest_value = lowest_resistance;
 constexpr float highest_value = highest_resistance;
 
-Extended scaled(const SeriesTable& table, int slot, float scale) {
-  return scaled_mantissa(table, slot, scale);
-}
-
 // The plain rule: every slot in order, the last that passes is the lower index (1 if none).
 int scanned_lower_index(const SeriesTable& table, float value, float scale) {
   int lower_index = 1;
@@ -49,8 +45,8 @@ std::vector<float> probe_values() {
     for (const Decade& decade : decades) {
       const float scale = decade.scale;
       for (int slot = 1; slot <= table->series_count + 1; ++slot) {
-        const Extended mantissa = scaled(*table, slot, scale);
-        for (const float centre : {store(mantissa), store(mantissa + widen(search_tolerance))}) {
+        const Extended mantissa = scaled_mantissa(*table, slot, scale);
+        for (const float centre : {store(mantissa), store(slot_bound(*table, slot, scale))}) {
           float below = centre;
           float above = centre;
           values.push_back(centre);
@@ -78,8 +74,7 @@ TEST(BracketSearch, ThresholdsStrictlyIncreaseUnderEveryScale) {
     for (const Decade& decade : decades) {
       const float scale = decade.scale;
       for (int slot = 1; slot < table->series_count; ++slot) {
-        EXPECT_LT(scaled(*table, slot, scale) + widen(search_tolerance),
-                  scaled(*table, slot + 1, scale) + widen(search_tolerance))
+        EXPECT_LT(slot_bound(*table, slot, scale), slot_bound(*table, slot + 1, scale))
             << "slot " << slot << " scale " << scale;
       }
     }
@@ -96,9 +91,9 @@ TEST(BracketSearch, GuessAndSettleFindsTheSameNeighboursAsTheFullScan) {
     for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
       const int index = scanned_lower_index(*table, value, scale);
       const Bracket bracket = find_bracket(*table, value, scale);
-      ASSERT_EQ(bracket.lower, store(scaled(*table, index, scale)))
+      ASSERT_EQ(bracket.lower, store(scaled_mantissa(*table, index, scale)))
           << std::hexfloat << value << " count " << table->series_count;
-      ASSERT_EQ(bracket.upper, store(scaled(*table, index + 1, scale)))
+      ASSERT_EQ(bracket.upper, store(scaled_mantissa(*table, index + 1, scale)))
           << std::hexfloat << value << " count " << table->series_count;
       ++checked;
     }
