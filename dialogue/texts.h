@@ -24,13 +24,13 @@ inline constexpr std::string_view not_understood = "Don't understand that, try a
 
 // r as an entry would give it: its number text over the largest suffix it reaches (100M).
 constexpr series::ShortText entry_form(float r) {
-  const series::Scale* const scale = series::largest_scale_reached(r);
-  if (scale == nullptr) {
+  const series::Scale scale = series::largest_scale_reached(r);
+  if (scale.suffix == series::unscaled.suffix) {
     return series::unsigned_number_text(r);
   }
   series::ShortText text = series::unsigned_number_text(
-      series::store(series::widen(r) / series::widen(scale->multiplier)));
-  text.push_back(scale->suffix);
+      series::store(series::widen(r) / series::widen(scale.multiplier)));
+  text.push_back(scale.suffix);
   return text;
 }
 

@@ -43,9 +43,9 @@ inline constexpr std::size_t e24_pad_zeros = 2;  // the pad "00"
 
 constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t pad_zeros) {
   const float t = store(widen(r) + widen(notation_offset));
-  const Scale* const scale = largest_scale_reached(t);
-  const float y = scale != nullptr ? store(widen(t) / widen(scale->multiplier)) : r;
-  const char suffix = scale != nullptr ? scale->suffix : '\0';  // none
+  const Scale scale = largest_scale_reached(t);
+  const bool scaled = scale.suffix != unscaled.suffix;
+  const float y = scaled ? store(widen(t) / widen(scale.multiplier)) : r;
   for (const Band& band : bands) {
     if (!(y < band.below)) {
       continue;
@@ -56,8 +56,8 @@ constexpr ShortText notation(float r, std::span<const Band> bands, std::size_t p
       result.append(pad_zeros, '0');
     }
     result.truncate(band.keep);
-    if (band.suffixed && suffix != 0) {
-      result.push_back(suffix);
+    if (band.suffixed && scaled) {
+      result.push_back(scale.suffix);
     }
     return result;
   }

@@ -26,12 +26,17 @@ inline constexpr Scale mega = {'M', 1000000};
 // In increasing order: a notation takes the last whose multiplier it reaches.
 inline constexpr std::array<Scale, 2> suffix_scales = {kilo, mega};
 
-// The largest scale whose multiplier r reaches, or none below the first.
-constexpr const Scale* largest_scale_reached(float r) {
-  const Scale* reached = nullptr;
+// No suffix: the value as it stands.
+inline constexpr Scale unscaled = {'\0', 1};
+
+// The largest scale whose multiplier r reaches, or unscaled below the first. A value, not a
+// pointer into suffix_scales: GCC 12 under -fsanitize=undefined cannot compare such a pointer
+// with null when compiling, and the tables are built when compiling.
+constexpr Scale largest_scale_reached(float r) {
+  Scale reached = unscaled;
   for (const Scale& scale : suffix_scales) {
     if (r >= scale.multiplier) {
-      reached = &scale;
+      reached = scale;
     }
   }
   return reached;
