@@ -1,9 +1,6 @@
 # `cpack -G DEB` (or `make package`) builds a Debian package from the install rules. The settings
 # that would be wrong for another generator (the /usr prefix, Debian's way of stripping) are
 # made in cmake/cpack_generator.cmake, which CPack reads for the DEB generator's run alone.
-set(TAVRIMEL_MAINTAINER "Tavrimel maintainers <maintainers@users.noreply.c-seed-4cc402ab.example>"
-  CACHE STRING "Maintainer named in the Debian package")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavrimel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

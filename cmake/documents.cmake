@@ -4,6 +4,8 @@
 #   tavrimel.1.gz   the same, compressed as Debian installs manual pages
 #   changelog.gz    CHANGELOG (Debian changelog format, as a native package ships it)
 #   copyright       the licence of LICENSE as a machine-readable Debian copyright file
+#   README.md       the README's part for users, up to its "Working on the code"
+#   README.md.gz    the same, compressed as Debian compresses documents over 4 KiB
 # Compression is gzip -9n: no name, no time stamp, so two builds give the same bytes.
 
 # The date of the latest CHANGELOG entry, YYYY-MM-DD; its version must be the project's.
@@ -39,8 +41,15 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 else()
   set(TAVRIMEL_MANUAL_DATE ${TAVRIMEL_CHANGELOG_DATE})
 endif()
+# Named in the manual's REPORTING BUGS and as the Debian package's maintainer.
+set(TAVRIMEL_MAINTAINER "Tavrimel maintainers <maintainers@users.noreply.c-seed-4cc402ab.example>"
+  CACHE STRING "Where bug reports go: the manual's address and the package's maintainer")
+if(NOT TAVRIMEL_MAINTAINER MATCHES "<([^>]+)>$")
+  message(FATAL_ERROR "TAVRIMEL_MAINTAINER is not \"Name <address>\": ${TAVRIMEL_MAINTAINER}")
+endif()
+set(TAVRIMEL_BUG_ADDRESS ${CMAKE_MATCH_1})
 set(TAVRIMEL_MANUAL ${PROJECT_BINARY_DIR}/tavrimel.1)
-configure_file(${PROJECT_SOURCE_DIR}/tavrimel.1 ${TAVRIMEL_MANUAL} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/tavrimel.1.in ${TAVRIMEL_MANUAL} @ONLY)
 
 # Debian's copyright format, the licence text taken from LICENSE: each line indented by one
 # space, an empty line written as " .".
@@ -65,11 +74,32 @@ License: Expat
  ${tavrimel_terms}
 ")
 
+# The contributors' part of the README is of no use beside an installed program.
+set(tavrimel_readme ${PROJECT_SOURCE_DIR}/README.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tavrimel_readme})
+file(READ ${tavrimel_readme} tavrimel_readme_text)
+string(FIND "${tavrimel_readme_text}" "\n## Working on the code\n" tavrimel_cut)
+if(tavrimel_cut EQUAL -1)
+  message(FATAL_ERROR "README.md lacks the heading \"## Working on the code\" that ends its users' part")
+endif()
+math(EXPR tavrimel_cut "${tavrimel_cut} + 1")  # keep the line end
+string(SUBSTRING "${tavrimel_readme_text}" 0 ${tavrimel_cut} tavrimel_readme_text)
+set(TAVRIMEL_USER_README ${PROJECT_BINARY_DIR}/README.md)
+set(tavrimel_previous "")
+if(EXISTS ${TAVRIMEL_USER_README})
+  file(READ ${TAVRIMEL_USER_README} tavrimel_previous)
+endif()
+if(NOT tavrimel_previous STREQUAL tavrimel_readme_text)  # unchanged, nothing is rebuilt
+  file(WRITE ${TAVRIMEL_USER_README} "${tavrimel_readme_text}")
+endif()
+
 find_program(TAVRIMEL_GZIP gzip REQUIRED)
 set(TAVRIMEL_MANUAL_GZ ${PROJECT_BINARY_DIR}/tavrimel.1.gz)
 set(TAVRIMEL_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/changelog.gz)
+set(TAVRIMEL_USER_README_GZ ${PROJECT_BINARY_DIR}/README.md.gz)
 foreach(pair "${TAVRIMEL_MANUAL}|${TAVRIMEL_MANUAL_GZ}"
-             "${PROJECT_SOURCE_DIR}/CHANGELOG|${TAVRIMEL_CHANGELOG_GZ}")
+             "${PROJECT_SOURCE_DIR}/CHANGELOG|${TAVRIMEL_CHANGELOG_GZ}"
+             "${TAVRIMEL_USER_README}|${TAVRIMEL_USER_README_GZ}")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 input)
   list(GET pair 1 output)
@@ -79,4 +109,5 @@ foreach(pair "${TAVRIMEL_MANUAL}|${TAVRIMEL_MANUAL_GZ}"
     DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/scripts/gzip_file.cmake
     VERBATIM)
 endforeach()
-add_custom_target(documents ALL DEPENDS ${TAVRIMEL_MANUAL_GZ} ${TAVRIMEL_CHANGELOG_GZ})
+add_custom_target(documents ALL
+  DEPENDS ${TAVRIMEL_MANUAL_GZ} ${TAVRIMEL_CHANGELOG_GZ} ${TAVRIMEL_USER_README_GZ})

@@ -1,5 +1,5 @@
 # What a Windows build installs and packs (`cpack -G ZIP`, or `make PRESET=windows package`): the
-# program, the README, the licence and the manual page as plain text, side by side in one folder,
+# program, the README's users' part, the licence and the manual page as plain text, side by side in one folder,
 # for a system without man.
 find_program(TAVRIMEL_MANDOC mandoc)
 find_program(TAVRIMEL_GROFF groff)
@@ -24,7 +24,7 @@ add_custom_command(OUTPUT ${TAVRIMEL_MANUAL_TEXT}
 add_custom_target(manual_text ALL DEPENDS ${TAVRIMEL_MANUAL_TEXT})
 
 install(TARGETS tavrimel RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${TAVRIMEL_MANUAL_TEXT}
+install(FILES ${TAVRIMEL_USER_README} ${PROJECT_SOURCE_DIR}/LICENSE ${TAVRIMEL_MANUAL_TEXT}
         DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

@@ -29,10 +29,15 @@ if command -v man >/dev/null; then
   MANWIDTH=80 MANPAGER=cat man -l "$manual" >"$work/rendered" 2>"$work/man-errors" ||
     fail "man -l failed: $(cat "$work/man-errors")"
   [ ! -s "$work/man-errors" ] || fail "man -l: $(cat "$work/man-errors")"
-  for heading in NAME SYNOPSIS DESCRIPTION ENVIRONMENT 'EXIT STATUS' EXAMPLES 'SEE ALSO' BUGS; do
-    grep -q "^$heading\$" "$work/rendered" || fail "rendered page lacks the heading $heading"
-  done
+  grep -q '^REPORTING BUGS$' "$work/rendered" || fail "rendered page lacks REPORTING BUGS"
 fi
+
+# The sections in the order of man-pages(7), SEE ALSO last.
+sections=$(sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$manual" | paste -sd '|')
+expected_sections='NAME|SYNOPSIS|DESCRIPTION|EXIT STATUS|ENVIRONMENT|STANDARDS|BUGS|EXAMPLES'
+expected_sections+='|REPORTING BUGS|SEE ALSO'
+[ "$sections" = "$expected_sections" ] || fail "sections out of man-pages(7) order: $sections"
+! grep -n '@[A-Z_]*@' "$manual" || fail "a placeholder was left unfilled (the source page?)"
 
 grep -Eq '^\.TH TAVRIMEL 1 [0-9]{4}-[0-9]{2}-[0-9]{2} "tavrimel [0-9]+\.[0-9]+\.[0-9]+" ' "$manual" ||
   fail "the title line lacks a date or version (the source page, not the configured one?): $(

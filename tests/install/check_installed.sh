@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree: exactly the program, its compressed manual page (which man finds
-# and renders), the README, the changelog and the Debian copyright file under ROOT/PREFIX, with
-# the modes a package wants, and the installed program answering a scripted session byte for
+# and renders), the README's users' part, the changelog and the Debian copyright file under
+# ROOT/PREFIX, with the modes a package wants, and the installed program answering a scripted session byte for
 # byte.
 # Usage: check_installed.sh ROOT PREFIX   (for example a DESTDIR and /usr/local)
 set -euo pipefail
@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 
 expected_files=$(printf '%s\n' \
   "$prefix/bin/tavrimel" \
-  "$prefix/share/doc/tavrimel/README.md" \
+  "$prefix/share/doc/tavrimel/README.md.gz" \
   "$prefix/share/doc/tavrimel/changelog.gz" \
   "$prefix/share/doc/tavrimel/copyright" \
   "$prefix/share/man/man1/tavrimel.1.gz" | sort)
@@ -37,11 +37,15 @@ done
 
 # gzip -n: no file name (flag byte 0) and no time stamp (bytes 4 to 7) in the header, so that
 # the bytes do not depend on the day of the build.
-for file in share/man/man1/tavrimel.1.gz share/doc/tavrimel/changelog.gz; do
+for file in share/man/man1/tavrimel.1.gz share/doc/tavrimel/changelog.gz \
+    share/doc/tavrimel/README.md.gz; do
   header=$(od -An -tx1 -N8 "$base/$file" | tr -d ' \n')
   [ "$header" = 1f8b080000000000 ] || fail "$file is not gzip -n output: header $header"
   gzip -t "$base/$file" || fail "$file is not a sound gzip file"
 done
+readme=$(gzip -dc "$base/share/doc/tavrimel/README.md.gz")
+grep -qx '## Using it' <<<"$readme" || fail "README.md.gz lacks the users' part"
+! grep -q '^## Working on the code' <<<"$readme" || fail "README.md.gz holds the contributors' part"
 head -n 1 "$base/share/doc/tavrimel/copyright" |
   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "copyright is not in Debian's machine-readable format"
