@@ -6,7 +6,8 @@
 #   make sweep | bench | fuzz | soak | static-analysis
 #                                            the long checks, each building what it needs
 #   make install | uninstall | package       [PREFIX=/usr/local] [DESTDIR=], or a .deb
-# No "Entering directory" lines from the builds below: only what is built and the notices.
+# No "Entering directory" lines from the builds below: only what is built, the notices, and the
+# whole log when a step fails.
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -33,27 +34,29 @@ export SOURCE_DATE_EPOCH
 
 all: build
 
+# A step's output goes to its log in the build tree; what is shown is the lines of what was built
+# (and CMake's notices, which come on standard error), or the whole log when the step fails.
+LOG = $(BUILD_DIR)/make.log
+quietly = mkdir -p $(BUILD_DIR) && { $(1); } >$(LOG) 2>&1 || { cat $(LOG) >&2; exit 1; }; \
+  grep -E '^\[ *[0-9]+%\] (Building|Linking|Generating)' $(LOG) || true
+
 configure:
-	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+	@mkdir -p $(BUILD_DIR) && cmake --preset $(PRESET) $(CMAKE_FLAGS) >$(LOG) || \
+	  { cat $(LOG) >&2; exit 1; }
 
 # The release build also gives build/tavrimel and compile_commands.json (for editors and the
 # clang tools); other presets leave both alone.
 build: configure
-	cmake --build --preset $(PRESET) -j $(JOBS)
+	@$(call quietly,cmake --build --preset $(PRESET) -j $(JOBS))
 	@if [ -f $(BUILD_DIR)/tests-off.txt ]; then echo "make: $$(cat $(BUILD_DIR)/tests-off.txt)" >&2; fi
 ifeq ($(PRESET),release)
-	ln -sfn release/app/tavrimel build/tavrimel
-	ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
+	@ln -sfn release/app/tavrimel build/tavrimel
+	@ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
 endif
 
-# The tool on the terminal, the build before it silent unless it fails (then its whole output)
-# or has work to do (then the lines of what it builds).
-run:
-	@cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
-	@log=$(BUILD_DIR)/run-build.log; \
-	  cmake --build --preset $(PRESET) -j $(JOBS) --target tavrimel >"$$log" 2>&1 || \
-	    { cat "$$log" >&2; exit 1; }; \
-	  grep -E '^\[ *[0-9]+%\] (Building|Linking)' "$$log" || true
+# The tool on the terminal, after building what it needs.
+run: configure
+	@$(call quietly,cmake --build --preset $(PRESET) -j $(JOBS) --target tavrimel)
 	@./$(BUILD_DIR)/app/tavrimel
 
 # The preset's own test selection: the fast suite (release, debug, asan, soft-extended, and the
@@ -103,11 +106,20 @@ soak: build
 
 # make install PREFIX=$HOME/.local, or DESTDIR=/tmp/stage for a staged install; make uninstall
 # with the same PREFIX and DESTDIR removes those files again. New directories are 0755, as
-# install -d makes them, whatever the umask.
-install: build
-	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+# install -d makes them, whatever the umask. Both take what `make` built and build nothing, so
+# that `sudo make install` leaves no file of root's in the tree: nor does the list of installed
+# files CMake writes there (make uninstall works the list out again).
+BUILT = $(BUILD_DIR)/app/tavrimel $(BUILD_DIR)/cmake_install.cmake
+require_built = for file in $(BUILT); do [ -e "$$file" ] || \
+  { echo "make $@: $$file is not built: run make first (as yourself), then make $@" >&2; exit 1; }; done
 
-uninstall: build
+install:
+	@$(require_built)
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	@rm -f $(BUILD_DIR)/install_manifest.txt
+
+uninstall:
+	@$(require_built)
 	DESTDIR="$(DESTDIR)" cmake -DBUILD_DIR=$(BUILD_DIR) -DPREFIX="$(PREFIX)" -P cmake/scripts/uninstall.cmake
 
 # A Debian package in build/<preset>/ (or PACKAGE_DIR), for example tavrimel_1.0.0_amd64.deb; for

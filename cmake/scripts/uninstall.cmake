@@ -22,7 +22,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "uninstall: could not list the installed files (cmake --install failed)")
 endif()
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${scratch} ${scratch}/*)
-file(REMOVE_RECURSE ${scratch})
+# Nothing of this run stays in the build tree (of root's, under sudo): nor the install's list.
+file(REMOVE_RECURSE ${scratch} ${BUILD_DIR}/install_manifest.txt)
 
 set(root "$ENV{DESTDIR}")
 set(removed 0)
