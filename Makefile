@@ -48,7 +48,6 @@ configure:
 # clang tools); other presets leave both alone.
 build: configure
 	@$(call quietly,cmake --build --preset $(PRESET) -j $(JOBS))
-	@if [ -f $(BUILD_DIR)/tests-off.txt ]; then echo "make: $$(cat $(BUILD_DIR)/tests-off.txt)" >&2; fi
 ifeq ($(PRESET),release)
 	@ln -sfn release/app/tavrimel build/tavrimel
 	@ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json

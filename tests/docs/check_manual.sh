@@ -71,4 +71,6 @@ BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work
 [ -s "$work/batch-expected" ] ||
   fail "no batch under EXAMPLES: \"\$ cat values.txt\", the values, then \"$batch_command\""
 check_batch "$program" "$work/values.txt" "$work/batch-expected" "$work" "the batch in the manual"
-echo "check_manual: $manual is lint clean, renders, and its session and batch match the program"
+rendered="renders through man"
+command -v man >/dev/null || rendered="is not rendered (man is not installed)"
+echo "check_manual: $manual is lint clean, $rendered, and its session and batch match the program"

@@ -91,5 +91,6 @@ if ! cmp -s "$work/expected" "$work/actual"; then
   fail "transcript differs (CR shown as ^M):
 $(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
 fi
-printf 'check_installed: %s holds the five files, man shows the page, the program answers\n' \
-  "$base"
+shown="man shows the page"
+command -v man >/dev/null || shown="not shown by man (man is not installed)"
+printf 'check_installed: %s holds the five files, %s, the program answers\n' "$base" "$shown"
