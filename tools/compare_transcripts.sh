@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fixed batch of entries (tools/transcript_batch.sh) through two builds of the program
-# and requires byte-identical transcripts. Used to hold the cross-built programs (ARM64 and s390x
-# under qemu-user, Windows under wine) and the software arithmetic build to the native x86-64 one.
+# and requires byte-identical transcripts. Each build's suite holds its transcript to the x86-64
+# one's hash alone (Transcript.FixedBatchGivesTheReferenceBytes); this shows where two differ.
 #
 #   tools/compare_transcripts.sh REFERENCE_PROGRAM [LAUNCHER...] OTHER_PROGRAM
 #

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Prints the fixed batch of entries whose transcript must be the same bytes on every machine;
-# tools/compare_transcripts.sh runs it through two builds.
+# Prints the fixed batch of entries whose transcript must be the same bytes on every machine:
+# tools/compare_transcripts.sh runs it through two builds, and the test
+# Transcript.FixedBatchGivesTheReferenceBytes holds each build to the x86-64 one's hash
+# (tests/e2e/transcript.sha256). Any change to its output changes that hash.
 #
 #   tools/transcript_batch.sh > batch
 set -euo pipefail
