@@ -11,7 +11,8 @@
 Runs alternate between the tool and its floor so that both see the same machine; medians are
 quoted. Only the Python standard library is used; callgrind needs valgrind.
 
-    make bench            (builds everything, then runs the micro-benchmarks and this script)
+    make bench            (builds the preset and the bench programs, then runs the
+                           micro-benchmarks and this script)
     bench/end_to_end.py --only batch --runs 9
 """
 

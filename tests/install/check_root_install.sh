@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `sudo make install` and `sudo make uninstall` on a tree that a user built leave no file of
 # root's in that tree. Run as root: clones the checkout for a throw-away user, builds it as that
-# user (tests off: only the program and its documents), installs into a scratch prefix as root,
+# user (tests off: only the program, its libraries and its documents), installs into a scratch prefix as root,
 # uninstalls, and lists whatever root came to own in the tree.
 # Usage: check_root_install.sh CHECKOUT
 set -euo pipefail
