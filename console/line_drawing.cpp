@@ -100,7 +100,8 @@ void LineDrawing::add_pieces(std::string_view text, std::size_t offset,
                              Sequence<Piece>& pieces) const {
   for (std::size_t p = 0; p < text.size();) {
     const ScreenCharacter character = screen_character(text, p, utf8_, columns_);
-    pieces.push_back({offset + p, character.length, character.columns, character.bare_mark});
+    pieces.push_back(
+        {offset + p, character.length, character.columns, character.bare_mark, character.stand_in});
     p += character.length;
   }
 }
@@ -110,10 +111,14 @@ LineDrawing::Cell LineDrawing::cell_of(const Piece& piece, std::string_view line
   if (piece.bare_mark) {
     cell.bytes.push_back(' ');
   }
-  if (piece.begin < prompt_.size()) {
-    cell.bytes.append(slice(prompt_, piece.begin, piece.length));
+  const std::string_view text = piece.begin < prompt_.size()
+                                    ? slice(prompt_, piece.begin, piece.length)
+                                    : slice(line, piece.begin - prompt_.size(), piece.length);
+  if (piece.stand_in) {
+    cell.bytes.append(stand_in_of(utf8_));
+    cell.bytes.append(slice(text, character_length(text, 0, utf8_)));  // its marks
   } else {
-    cell.bytes.append(slice(line, piece.begin - prompt_.size(), piece.length));
+    cell.bytes.append(text);
   }
   cell.columns = piece.columns;
   return cell;

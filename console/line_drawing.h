@@ -7,8 +7,10 @@
 // fill that column while the cursor is elsewhere. Only what changed is written: a character
 // typed at the end is echoed, a cursor step is a cursor move, an edit rewrites the row from the
 // first column that changed; the row is drawn whole when it scrolls, after Ctrl-L, a resize or
-// anything else that left the screen unknown. Every drawing is built in one buffer, to be
-// written at once. Escape sequences used, all plain VT100/ANSI, named in line_sequence below:
+// anything else that left the screen unknown. A character that the terminal would take as a
+// control, or could not decode, is drawn as its stand-in (utf8.h), in the one column the
+// editor counts for it. Every drawing is built in one buffer, to be written at once. Escape
+// sequences used, all plain VT100/ANSI, named in line_sequence below:
 //   CR           0D           cursor to column 0 of the row            carriage_return
 //   BS           08           cursor one column left                   backspace
 //   ESC [ n D    1B 5B n 44   cursor n columns left (n in decimal      cursor_left(n)
@@ -118,6 +120,7 @@ class LineDrawing {
     std::size_t length = 0;
     std::size_t columns = 0;
     bool bare_mark = false;
+    bool stand_in = false;
   };
 
   [[nodiscard]] Sequence<Piece> layout(std::string_view line) const;  // the prompt's, the line's

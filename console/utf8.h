@@ -8,10 +8,16 @@
 // UTF-8 mode a base character with the zero-width marks after it (combining accents, which a
 // terminal draws into the base's cell). A base takes the columns that wcwidth gives it: 2 for a
 // wide character, 1 for the rest; a code point that wcwidth calls not printable (-1) counts as 1,
-// the one cell a terminal gives its replacement, and so does a malformed byte (shown as U+FFFD).
+// the one cell a terminal gives its replacement.
 // A mark with no base before it in the text stands alone as a screen character of one column:
 // the editor draws it on a blank, so that it never lands on whatever the screen shows before it.
 // Without UTF-8 every byte is one screen character of one column.
+//
+// A base that a terminal would take as a control, or could not decode, never reaches it: the
+// screen shows a stand-in of one column in its place (a C1 control, such as 0x9B, starts an
+// escape sequence in an 8-bit terminal, and U+009B does in some UTF-8 ones). Without UTF-8 the
+// bytes 0x80-0x9F are drawn as `?`; with UTF-8 the code points U+0080-U+009F, and each byte of a
+// malformed sequence, as U+FFFD. The line itself keeps its bytes.
 //
 // The widths come from a function, so that the line editor stays free of the environment:
 // user_columns asks wcwidth in the user's LC_CTYPE locale, c_utf8_columns in C.UTF-8. Both use a
@@ -57,7 +63,13 @@ struct ScreenCharacter {
   std::size_t length = 0;   // bytes: the base and the marks after it
   std::size_t columns = 0;  // 1 or 2
   bool bare_mark = false;   // it starts with a mark that has no base: drawn on a blank
+  bool stand_in = false;    // its base is drawn as stand_in_of(utf8) instead of its bytes
 };
+
+// What the screen shows in place of a base that a terminal must not be given (see above).
+[[nodiscard]] constexpr std::string_view stand_in_of(bool utf8) {
+  return utf8 ? "\xEF\xBF\xBD" : "?";  // U+FFFD REPLACEMENT CHARACTER
+}
 
 // The screen character that starts at position (before the end of text).
 [[nodiscard]] ScreenCharacter screen_character(std::string_view text, std::size_t position,

@@ -44,12 +44,27 @@ locale_t open_ctype(const char* name) {
   return newlocale(LC_CTYPE_MASK, name, locale_t{});
 }
 
-// Columns of the unit (a character as character_length cuts them) at position, length bytes.
+// The C1 controls: 0x80-0x9F as bytes, U+0080-U+009F as code points.
+constexpr bool is_c1_control(char32_t value) {
+  return value >= 0x80 && value <= 0x9F;
+}
+
+// Whether the unit (a character as character_length cuts them) at position, length bytes, is
+// drawn as the stand-in: a C1 control, or in UTF-8 a malformed byte.
+bool is_stand_in(std::string_view text, std::size_t position, std::size_t length, bool utf8) {
+  const auto lead = static_cast<unsigned char>(text[position]);
+  if (!utf8) {
+    return is_c1_control(lead);
+  }
+  return (length == 1 && lead > byte_codes::delete_code) ||
+         (length == 2 && is_c1_control(code_point(text, position, length)));
+}
+
+// Columns of the unit at position, length bytes.
 int unit_columns(std::string_view text, std::size_t position, std::size_t length, bool utf8,
                  ColumnsOf columns) {
-  const auto lead = static_cast<unsigned char>(text[position]);
-  if (!utf8 || (length == 1 && lead > byte_codes::delete_code)) {
-    return 1;  // a byte of its own, or a malformed byte that the terminal shows as U+FFFD
+  if (!utf8 || is_stand_in(text, position, length, utf8)) {
+    return 1;  // a byte of its own, or the stand-in's one cell
   }
   return columns(code_point(text, position, length));
 }
@@ -138,6 +153,7 @@ ScreenCharacter screen_character(std::string_view text, std::size_t position, bo
   character.length = character_length(text, position, utf8);
   const int base = unit_columns(text, position, character.length, utf8, columns);
   character.bare_mark = base == 0 && is_mark(text, position, character.length, utf8, columns);
+  character.stand_in = is_stand_in(text, position, character.length, utf8);
   character.columns = base == 2 ? 2 : 1;  // not printable (-1), or a bare mark: one column
   while (position + character.length < text.size() &&
          mark_at(text, position + character.length, utf8, columns)) {

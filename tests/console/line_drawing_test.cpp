@@ -15,6 +15,7 @@
 #include "console/typed_characters.h"
 #include "console/utf8.h"
 #include "support/screen_model.h"
+#include "support/terminal_controls.h"
 #include "support/visible.h"
 
 namespace console {
@@ -148,7 +149,8 @@ struct Session : EditedRow {
 };
 
 // A character as the row should show it, worked out apart from the editor: the tests type only
-// the characters named above, ASCII and bytes of their own.
+// the characters named above, ASCII and bytes of their own (a C1 byte among them is drawn as
+// `?`).
 struct Drawn {
   std::string bytes;
   std::size_t columns = 0;
@@ -178,6 +180,10 @@ std::vector<Drawn> expected_cells(std::string_view line, bool utf8) {
     } else if (utf8 && rest.starts_with(e_acute)) {
       add(e_acute, 1);
       p += e_acute.size();
+    } else if (!utf8 && static_cast<unsigned char>(rest[0]) >= 0x80 &&
+               static_cast<unsigned char>(rest[0]) <= 0x9F) {
+      add("?", 1);  // a C1 control's stand-in
+      ++p;
     } else {
       add(rest.substr(0, 1), 1);
       ++p;
@@ -248,6 +254,50 @@ bool only_cursor_moves(std::string_view bytes) {
     }
   }
   return true;
+}
+
+// A byte of the line that the terminal would take as a control, or could not decode, reaches it
+// only as a stand-in of one column: typed, edited before, and written out after Enter, the row
+// shows the stand-ins where the editor counts them, and the line keeps its bytes.
+TEST(LineDrawing, ControlsAndMalformedBytesAreDrawnAsStandIns) {
+  const std::string fffd = "\xef\xbf\xbd";
+  struct Case {
+    bool utf8;
+    std::string typed;
+    std::string shown;  // the line as the row shows it: each stand-in one column
+  };
+  const Case cases[] = {
+      {false,
+       "4.7\x9b"
+       "7m\x9b?25lk",
+       "4.7?7m??25lk"},
+      {false, "\x80\x9f\xa0\xe9\xff", "??\xa0\xe9\xff"},  // Latin-1 letters are printable
+      {true,
+       "4.7\xc2\x9b"
+       "7mk",
+       "4.7" + fffd + "7mk"},
+      {true, "\x80\xc2\x85\xc3\xa9\xff", fffd + fffd + "\xc3\xa9" + fffd},
+      {true, "\xe2\x82k", fffd + fffd + "k"},  // a character cut short: each byte on its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.typed) + (c.utf8 ? " (UTF-8)" : ""));
+    Session s(80, c.utf8);
+    const std::size_t row = s.screen.cursor_row();
+    std::string drawn = s.type(c.typed);
+    const std::size_t columns = screen_columns(c.typed, c.utf8, c_utf8_columns);
+    EXPECT_EQ(visible(s.screen.row(row)), visible(std::string(prompt) + c.shown));
+    EXPECT_EQ(s.screen.cursor_column(), prompt.size() + columns);
+    EXPECT_EQ(s.editor.line(), c.typed);
+    drawn += s.type(cat({"\x01", "1", right}));  // Home, a digit before them, a step right
+    EXPECT_EQ(visible(s.screen.row(row)), visible(std::string(prompt) + "1" + c.shown));
+    EXPECT_EQ(s.screen.cursor_column(), prompt.size() + 2);
+    const std::string finished = s.render_finished();
+    drawn += finished;
+    s.finish();
+    EXPECT_EQ(visible(s.screen.row(row)), visible(std::string(prompt) + "1" + c.shown));
+    EXPECT_EQ(support::first_c1_or_malformed(drawn, c.utf8), std::nullopt) << visible(drawn);
+    EXPECT_TRUE(s.screen.unexpected().empty()) << s.screen.unexpected().front();
+  }
 }
 
 TEST(LineDrawing, TypingAtTheEndIsPlainEcho) {

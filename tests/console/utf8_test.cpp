@@ -194,5 +194,47 @@ TEST(Utf8, ScreenCharactersAreBasesWithTheirMarks) {
   }
 }
 
+// A base that a terminal would take as a control, or could not decode, is drawn as a stand-in of
+// one column: the C1 bytes without UTF-8, the C1 code points and each malformed byte with it.
+// Latin-1 letters without UTF-8, and every well-formed printable character with it, stay.
+TEST(Utf8, ControlsAndMalformedBytesAreDrawnAsStandIns) {
+  struct Case {
+    std::string text;  // one screen character
+    bool utf8;
+    bool stand_in;
+  };
+  const Case cases[] = {
+      {"\x9b", false, true},
+      {"\x80", false, true},
+      {"\x9f", false, true},
+      {"\xa0", false, false},
+      {"\xe9", false, false},
+      {"\xff", false, false},
+      {"k", false, false},
+      {"\xc2\x9b", true, true},
+      {"\xc2\x80", true, true},
+      {"\xc2\x9f", true, true},
+      {"\xc2\xa0", true, false},
+      {"\xc3\xa9", true, false},
+      {"\x80", true, true},
+      {"\x9b", true, true},
+      {"\xff", true, true},
+      {"\xc2\x9b\xcc\x81", true, true},  // a mark after it stays with it
+      {"\xe6\xbc\xa2", true, false},
+      {"k", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.text) + (c.utf8 ? " (UTF-8)" : ""));
+    const ScreenCharacter got = screen_character(c.text, 0, c.utf8, c_utf8_columns);
+    EXPECT_EQ(got.length, c.text.size());
+    EXPECT_EQ(got.stand_in, c.stand_in);
+    if (c.stand_in) {
+      EXPECT_EQ(got.columns, 1U);
+    }
+  }
+  EXPECT_EQ(stand_in_of(false), "?");
+  EXPECT_EQ(stand_in_of(true), "\xef\xbf\xbd");
+}
+
 }  // namespace
 }  // namespace console

@@ -216,6 +216,14 @@ std::size_t EmulatedScreen::cursor_column() const {
   return static_cast<std::size_t>(position.col);
 }
 
+bool EmulatedScreen::reverse(std::size_t row, std::size_t column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(vterm_obtain_screen(terminal_.get()),
+                        VTermPos{.row = static_cast<int>(row), .col = static_cast<int>(column)},
+                        &cell);
+  return cell.attrs.reverse != 0;
+}
+
 PtySession::PtySession(const PtyOptions& options)
     : answers_queries_(options.answers_queries),
       screen_(options.width, options.height, is_utf8(options.locale)),

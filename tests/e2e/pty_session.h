@@ -62,6 +62,8 @@ class EmulatedScreen {
   [[nodiscard]] std::string row(std::size_t index) const;
   [[nodiscard]] std::size_t cursor_row() const;
   [[nodiscard]] std::size_t cursor_column() const;
+  // Whether the cell shows in reverse video.
+  [[nodiscard]] bool reverse(std::size_t row, std::size_t column) const;
 
  private:
   struct Free {

@@ -10,6 +10,7 @@
 
 #include "e2e/program_runner.h"
 #include "e2e/pty_session.h"
+#include "support/terminal_controls.h"
 #include "support/transcript.h"
 #include "support/visible.h"
 
@@ -381,6 +382,59 @@ TEST(Terminal, OutputToAFileGetsPromptLineAndLineEndOnly) {
   s.expect_clean_end();
   EXPECT_EQ(s.session.output_file(),
             banner() + echo("4.k") + answer_to("4.k") + echo("220") + answer_to("220") + echo(""));
+}
+
+// The row the prompt of the line just answered is on: the last one that starts with it above
+// the cursor's.
+std::size_t prompt_row(const EmulatedScreen& screen) {
+  std::size_t row = screen.cursor_row();
+  while (row > 0 && screen.row(--row).rfind(std::string(prompt), 0) != 0) {
+  }
+  return row;
+}
+
+// A typed byte that the terminal would read as a control reaches it only as a stand-in of one
+// column, in a Latin-1 terminal (which takes 0x9B as CSI: here reverse video and a hidden
+// cursor that would outlast the program) and in a UTF-8 one; the line keeps its bytes, and is
+// answered as the same line piped in.
+TEST(Terminal, ControlBytesTypedAreDrawnAsStandIns) {
+  const std::string fffd = "\xef\xbf\xbd";
+  struct Case {
+    std::string locale;
+    std::string typed;    // before Enter
+    std::string shown;    // the line on the screen
+    std::size_t columns;  // that it takes: one for each stand-in
+  };
+  const Case cases[] = {
+      {"C",
+       "4.7\x9b"
+       "7m\x9b?25lk",
+       "4.7?7m??25lk", 12},
+      {"C.UTF-8",
+       "4.7\xc2\x9b"
+       "7m\x80k",
+       "4.7" + fffd + "7m" + fffd + "k", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.typed) + " in " + c.locale);
+    Started s(PtyOptions{.locale = c.locale});
+    s.session.type(c.typed);
+    ASSERT_TRUE(s.session.wait_for("k"));
+    const EmulatedScreen& screen = s.session.screen();
+    EXPECT_EQ(screen.row(screen.cursor_row()), std::string(prompt) + c.shown);
+    EXPECT_EQ(screen.cursor_column(), prompt.size() + c.columns);
+    const std::string answered = s.answer("\r");
+    EXPECT_NE(answered.find(answer_to(c.typed)), std::string::npos) << visible(answered);
+    const std::size_t row = prompt_row(screen);
+    EXPECT_EQ(screen.row(row), std::string(prompt) + c.shown);
+    EXPECT_FALSE(screen.reverse(row + 1, 0)) << "the answer is not in reverse video";
+    s.session.type("\r");
+    s.expect_clean_end();
+    s.session.read_rest();
+    const std::string& received = s.session.received();
+    EXPECT_EQ(support::first_c1_or_malformed(received, c.locale != "C"), std::nullopt)
+        << visible(received);
+  }
 }
 
 // Whether every LF in bytes ends its line as CR LF: one CR right before it, never two.
