@@ -9,6 +9,7 @@
 
 namespace console::byte_codes {
 
+inline constexpr unsigned char bell = 0x07;             // BEL, Ctrl-G: ends an OSC string
 inline constexpr unsigned char backspace = 0x08;        // BS, Ctrl-H
 inline constexpr unsigned char tab = 0x09;              // HT
 inline constexpr unsigned char line_feed = 0x0A;        // LF

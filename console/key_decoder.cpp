@@ -10,8 +10,16 @@
 namespace console {
 namespace {
 
-// No terminal sends a key with more; a longer run is noise, and what follows it is typed text.
+// No terminal sends a key with more parameter and intermediate bytes; a longer sequence is
+// still taken whole, but is no key.
 constexpr std::size_t longest_sequence = 32;
+
+// A control string with no end is cut off after this many bytes, so that a lost terminator
+// costs at most this much of what is typed after it.
+constexpr std::size_t longest_string = 4096;
+
+// The string terminator ST is ESC and this.
+constexpr unsigned char string_terminator_final = '\\';
 
 using byte_codes::ctrl;
 
@@ -32,6 +40,18 @@ constexpr bool is_intermediate_byte(unsigned char c) {
 
 constexpr bool is_final_byte(unsigned char c) {
   return c >= code_table(4, 0) && c <= code_table(7, 14);
+}
+
+// The second bytes of the 7-bit control string openers: DCS ESC P, SOS ESC X, OSC ESC ],
+// PM ESC ^ and APC ESC _.
+constexpr bool opens_string(unsigned char c) {
+  return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_';
+}
+
+// What a control string may hold: every byte but the controls and DEL (bytes from 128 too, for
+// the UTF-8 or Latin-1 of a title).
+constexpr bool is_string_byte(unsigned char c) {
+  return c >= byte_codes::first_printable && c != byte_codes::delete_code;
 }
 
 Key key_of(KeyKind kind) {
@@ -271,6 +291,12 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
     case State::ss3:
       feed_ss3(c, keys);
       return;
+    case State::control_string:
+      feed_string(c, keys);
+      return;
+    case State::string_escape:
+      feed_string_escape(c, keys);
+      return;
   }
 }
 
@@ -290,6 +316,12 @@ void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
     state_ = c == '[' ? State::csi : State::ss3;
     parameters_.clear();
     intermediates_.clear();
+    overlong_ = false;
+    return;
+  }
+  if (opens_string(c)) {
+    state_ = State::control_string;
+    string_length_ = 0;
     return;
   }
   if (alt_) {
@@ -313,34 +345,64 @@ void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
   }
 }
 
+void KeyDecoder::keep(Bytes& bytes, unsigned char c) {
+  if (parameters_.size() + intermediates_.size() < longest_sequence) {
+    bytes += static_cast<char>(c);
+  } else {
+    overlong_ = true;
+  }
+}
+
 void KeyDecoder::feed_csi(unsigned char c, Sequence<Key>& keys) {
-  const bool room = parameters_.size() + intermediates_.size() < longest_sequence;
-  if (is_parameter_byte(c) && intermediates_.empty() && room) {
-    parameters_ += static_cast<char>(c);
+  const bool keyed = intermediates_.empty() && !overlong_;  // the form of every key of ours
+  if (is_parameter_byte(c) && intermediates_.empty()) {
+    keep(parameters_, c);
   } else if (const std::optional<unsigned> number =
-                 c == '$' && intermediates_.empty() ? rxvt_number(parameters_) : std::nullopt) {
+                 c == '$' && keyed ? rxvt_number(parameters_) : std::nullopt) {
     finish_sequence(key_of_number(*number), keys);  // rxvt's Shift with key n
-  } else if (is_intermediate_byte(c) && room) {
-    intermediates_ += static_cast<char>(c);
+  } else if (is_intermediate_byte(c)) {
+    keep(intermediates_, c);
   } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {
     state_ = State::linux_function;
-  } else if (c == 'R' && intermediates_.empty() && !alt_ && is_cursor_report(parameters_)) {
+  } else if (c == 'R' && keyed && !alt_ && is_cursor_report(parameters_)) {
     keys.push_back(Key{KeyKind::cursor_report, parameters_});
     state_ = State::ground;
   } else if (is_final_byte(c)) {
-    finish_sequence(key_of_csi(parameters_, intermediates_, c, alt_), keys);
+    finish_sequence(overlong_ ? KeyKind::ignored : key_of_csi(parameters_, intermediates_, c, alt_),
+                    keys);
   } else {
     drop_sequence_before(c, keys);
   }
 }
 
 void KeyDecoder::feed_ss3(unsigned char c, Sequence<Key>& keys) {
-  if (is_parameter_byte(c) && parameters_.size() < longest_sequence) {
-    parameters_ += static_cast<char>(c);
+  if (is_parameter_byte(c)) {
+    keep(parameters_, c);
   } else if (is_final_byte(c)) {
-    finish_sequence(key_of_ss3(parameters_, c, alt_), keys);
+    finish_sequence(overlong_ ? KeyKind::ignored : key_of_ss3(parameters_, c, alt_), keys);
   } else {
     drop_sequence_before(c, keys);
+  }
+}
+
+void KeyDecoder::feed_string(unsigned char c, Sequence<Key>& keys) {
+  if (c == byte_codes::escape) {
+    state_ = State::string_escape;
+  } else if (c == byte_codes::bell) {
+    finish_sequence(KeyKind::ignored, keys);  // xterm's end of an OSC string
+  } else if (is_string_byte(c) && string_length_ < longest_string) {
+    ++string_length_;
+  } else {
+    drop_sequence_before(c, keys);
+  }
+}
+
+void KeyDecoder::feed_string_escape(unsigned char c, Sequence<Key>& keys) {
+  finish_sequence(KeyKind::ignored, keys);
+  if (c != string_terminator_final) {
+    // No ST: the string is cut off there, and the ESC starts what comes next.
+    state_ = State::escape;
+    feed_escape(c, keys);
   }
 }
 

@@ -13,10 +13,23 @@
 //   ESC [ n ^   rxvt: key n with Ctrl
 //   ESC [ n @   rxvt: key n with Shift and Ctrl
 //   ESC [ [ x   the Linux console's F1-F5: exactly one byte 0x40-0x7E after ESC [ [
-// Only bytes that the grammar lets belong to the sequence are taken into it. The first byte
-// that cannot (a control byte, DEL, a byte from 128, a parameter byte after an intermediate, a
-// 33rd parameter or intermediate byte) ends the sequence, which is dropped as one ignored key,
-// and is then read as a key of its own: ESC [ then Enter is still Enter.
+// Every byte that the grammar lets belong to the sequence is taken into it, however many there
+// are; one with more than 32 parameter and intermediate bytes is no key of ours and is dropped
+// whole, as is one of a final byte we have no key for. The first byte that cannot belong (a
+// control byte, DEL, a byte from 128, a parameter byte after an intermediate) ends the sequence,
+// which is dropped as one ignored key, and is then read as a key of its own: ESC [ then Enter is
+// still Enter.
+//
+// Control strings, which a terminal may answer a query with or a paste may carry, are dropped
+// whole too: DCS ESC P, SOS ESC X, OSC ESC ], PM ESC ^ and APC ESC _, each up to its ST
+// (ESC \), or BEL, which xterm ends an OSC with. A string holds any bytes but the controls and
+// DEL. One that has no end is cut off at the first byte that cannot belong (a control key,
+// which then counts, or an ESC that does not start ST, which starts what comes next), or after
+// 4096 bytes, after which the bytes are read as keys again.
+//
+// Only the 7-bit forms are read. A terminal's keyboard sends no 8-bit control, and without UTF-8
+// the bytes 0x80-0x9F are as much typed text as the Latin-1 letters from 0xA0, as are U+0080 to
+// U+009F with it: stored as typed, and drawn on the screen as stand-ins (utf8.h).
 //
 // Sequences with a key, as xterm, rxvt/urxvt, the Linux console, screen, tmux and the VT220 send
 // them in either cursor-key mode:
@@ -34,7 +47,8 @@
 //
 // ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f and Alt-d are word
 // keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before the
-// cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
+// cursor, Alt with P X ] ^ or _ starts a control string, Alt with any other printable byte is
+// ignored, and Alt with another control key or a
 // byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
 // Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
 #pragma once
@@ -97,21 +111,28 @@ class KeyDecoder {
     csi,             // ESC [ and its parameter and intermediate bytes so far
     linux_function,  // ESC [ [
     ss3,             // ESC O and its parameter bytes so far
+    control_string,  // ESC P, ESC X, ESC ], ESC ^ or ESC _ and the string's bytes so far
+    string_escape,   // an ESC within a control string: ST, or the string cut off
   };
   void feed_ground(unsigned char c, Sequence<Key>& keys);
   void feed_escape(unsigned char c, Sequence<Key>& keys);
   void feed_csi(unsigned char c, Sequence<Key>& keys);
   void feed_ss3(unsigned char c, Sequence<Key>& keys);
+  void feed_string(unsigned char c, Sequence<Key>& keys);
+  void feed_string_escape(unsigned char c, Sequence<Key>& keys);
+  void keep(Bytes& bytes, unsigned char c);  // a parameter or intermediate byte, while there's room
   void finish_sequence(KeyKind kind, Sequence<Key>& keys);
   void drop_sequence_before(unsigned char c, Sequence<Key>& keys);
   void flush_partial_character(Sequence<Key>& keys);
 
   bool utf8_;
   State state_ = State::ground;
-  bool alt_ = false;         // an ESC came before the sequence's own
-  Bytes parameters_;         // parameter bytes of the sequence so far
-  Bytes intermediates_;      // intermediate bytes of the sequence so far
-  Bytes partial_character_;  // leading bytes of a multi-byte character so far
+  bool alt_ = false;               // an ESC came before the sequence's own
+  Bytes parameters_;               // parameter bytes of the sequence so far
+  Bytes intermediates_;            // intermediate bytes of the sequence so far
+  bool overlong_ = false;          // the sequence has more of them than any key: it is none
+  std::size_t string_length_ = 0;  // bytes of the control string so far
+  Bytes partial_character_;        // leading bytes of a multi-byte character so far
   std::size_t character_length_ = 0;
   bool after_carriage_return_ = false;  // an LF right after the CR that ended a line is skipped
 };

@@ -351,10 +351,10 @@ TEST(KeyDecoder, BrokenSequencesDoNotTakeTheKeysAfterThem) {
       {"\x1b\x1b\x1b[A", {ignored, Key{K::older, ""}}},
       {"\x1b\x1b\r", {ignored, enter}},
       {"\x1b[" + longest + "~4", {ignored, Key{K::insert, "4"}}},
-      {"\x1b[" + longest + ";C", join({ignored}, text(";C"))},  // one byte too many
-      {"\x1bO" + longest + ";C", join({ignored}, text(";C"))},
+      {"\x1b[" + longest + ";C4", {ignored, Key{K::insert, "4"}}},  // one byte too many: no key
+      {"\x1bO" + longest + ";C4", {ignored, Key{K::insert, "4"}}},
       {"\x1b[" + std::string(31, '0') + "7~", {Key{K::home, ""}}},  // a long way to say 7
-      {"\x1b[" + std::string(40, '1') + "C", join({ignored}, text(std::string(8, '1') + "C"))},
+      {"\x1b[" + std::string(40, '1') + "C", {ignored}},
       {"\x1b[1;5;3C\x1b[?1C\x1b[1:5C\x1b[>7~", {ignored, ignored, ignored, ignored}},
       {"\x1b[2;5C\x1b[1;5a\x1bO1c\x1b[1;2^\x1b[^", {ignored, ignored, ignored, ignored, ignored}},
       {"\x1b[1;99999999999999999999999C", {Key{K::word_right, ""}}},  // large stays large
@@ -363,6 +363,81 @@ TEST(KeyDecoder, BrokenSequencesDoNotTakeTheKeysAfterThem) {
     SCOPED_TRACE(visible(c.bytes));
     EXPECT_EQ(keys_of(c.bytes, true), c.keys);
   }
+}
+
+// However long a control sequence is, it is taken whole and never leaks into the line; so are
+// the control strings (DCS, SOS, OSC, PM, APC) up to their end. One with no end is cut off at
+// the first byte that cannot belong, which then counts, or after 4096 bytes.
+TEST(KeyDecoder, SequencesAndStringsAreDroppedWhole) {
+  const Key ignored{K::ignored, ""};
+  const Key four{K::insert, "4"};
+  const std::string st = "\x1b\\";
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"\x1b[" + std::string(63, '1') + "~4", {ignored, four}},
+      {"\x1b[" + std::string(100000, '1') + "C4", {ignored, four}},
+      {"\x1b[1" + std::string(100, ' ') + "q4", {ignored, four}},  // intermediates too
+      {"\x1bO" + std::string(100, '5') + "A4", {ignored, four}},
+      {"\x1b[" + std::string(40, '1') + "R4", {ignored, four}},  // no cursor report either
+      {"\x1b[5z4\x1b[?2004h4\x1b[200~4", {ignored, four, ignored, four, ignored, four}},
+      {"\x1b]0;title\x07"
+       "4",
+       {ignored, four}},                              // OSC ended by BEL, as xterm ends it
+      {"\x1b]2;title" + st + "4", {ignored, four}},   // and by ST
+      {"\x1bP1$r0m" + st + "4", {ignored, four}},     // DCS
+      {"\x1b_Gi=1;OK" + st + "4", {ignored, four}},   // APC
+      {"\x1b^private" + st + "4", {ignored, four}},   // PM
+      {"\x1bXanything" + st + "4", {ignored, four}},  // SOS
+      {"\x1b]0;\xc3\xa9t\xc3\xa9\x07"
+       "4",
+       {ignored, four}},  // bytes from 128, as in a title
+      {"\x1b]0;a\x9c"
+       "b\x07"
+       "4",
+       {ignored, four}},  // 0x9C is no ST here: only the 7-bit forms are read
+      {"\x1b\x1b]0;t\x07"
+       "4",
+       {ignored, four}},                                // Alt before the string
+      {"\x1b]0;t\x1b[D", {ignored, Key{K::left, ""}}},  // an ESC that starts no ST cuts it off
+      {"\x1b]0;t\x1b\x1b[D", {ignored, Key{K::word_left, ""}}},  // Alt-Left
+      {"\x1bPq\x1b"
+       "b",
+       {ignored, Key{K::word_left, ""}}},
+      {"\x1b]0;t\r", {ignored, Key{K::enter, ""}}},  // and so does a control key, which counts
+      {"\x1bPq\x03", {ignored, Key{K::interrupt, ""}}},
+      {"\x1b_x\x7f", {ignored, Key{K::backspace, ""}}},
+      {"\x1bX\t", {ignored, Key{K::tab, ""}}},
+      {"\x1b]" + std::string(4096, 'a') + "\x07" + "4", {ignored, four}},
+      {"\x1b]" + std::string(4097, 'a') + "4", {ignored, Key{K::insert, "a"}, four}},
+  };
+  for (const bool utf8 : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(visible(c.bytes.substr(0, 40)) + (utf8 ? " (UTF-8)" : ""));
+      EXPECT_EQ(keys_of(c.bytes, utf8), c.keys);
+    }
+  }
+}
+
+// No terminal's keyboard sends the 8-bit controls: their bytes are typed text like the Latin-1
+// letters, and so are the C1 code points in UTF-8. The drawing shows them as stand-ins.
+TEST(KeyDecoder, EightBitControlsAreText) {
+  const std::vector<Key> latin1 = keys_of(
+      "\x9b"
+      "7m\x9d\x90\xe9",
+      false);
+  const std::vector<Key> bytes = {{K::insert, "\x9b"}, {K::insert, "7"},    {K::insert, "m"},
+                                  {K::insert, "\x9d"}, {K::insert, "\x90"}, {K::insert, "\xe9"}};
+  EXPECT_EQ(latin1, bytes);
+  const std::vector<Key> utf8 = keys_of(
+      "\xc2\x9b"
+      "A\x80",
+      true);
+  const std::vector<Key> characters = {
+      {K::insert, "\xc2\x9b"}, {K::insert, "A"}, {K::insert, "\x80"}};
+  EXPECT_EQ(utf8, characters);
 }
 
 TEST(KeyDecoder, AltWithAKey) {

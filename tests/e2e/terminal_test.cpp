@@ -437,6 +437,33 @@ TEST(Terminal, ControlBytesTypedAreDrawnAsStandIns) {
   }
 }
 
+// An escape sequence of any length, and a control string (a terminal's answer, or a paste's
+// payload) up to its end, is dropped whole: nothing of it reaches the line or the screen, and
+// the key typed after it acts as it always does.
+TEST(Terminal, LongSequencesAndControlStringsAreDroppedWhole) {
+  const std::string st = "\x1b\\";
+  const std::string dropped[] = {
+      "\x1b[" + std::string(63, '1') + "~",
+      "\x1b[5z",  // a final byte with no key
+      "\x1b]0;title\x07",
+      "\x1b]2;title" + st,
+      "\x1bP1$r0m" + st,
+      "\x1b_Gi=1;OK" + st,
+      "\x1b^private" + st,
+      "\x1bXanything" + st,
+      "\x1b]2;cut short" + left + right,  // no ST: cut off by the next sequence
+  };
+  for (const std::string& sequence : dropped) {
+    SCOPED_TRACE(visible(sequence));
+    Started s;
+    const std::string answered = s.answer("4.7" + sequence + "k\r");
+    EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
+    EXPECT_EQ(s.session.screen().row(prompt_row(s.session.screen())), std::string(prompt) + "4.7k");
+    s.session.type("\r");
+    s.expect_clean_end();
+  }
+}
+
 // Whether every LF in bytes ends its line as CR LF: one CR right before it, never two.
 bool every_line_ends_with_one_carriage_return(std::string_view bytes) {
   for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
