@@ -32,8 +32,13 @@ namespace {
 
 constexpr std::size_t default_width = 80;
 
-// Signals whose default action ends the process; each restores the terminal first.
-constexpr std::array terminating_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Signals whose default action ends the process, each restoring the terminal first: the ones a
+// user or a system sends, the timers', the resource limits' and the faults', which a kill can
+// send as well as the code raise. SIGPIPE is ignored (prepare_streams): a failed write ends
+// nothing. SIGKILL and SIGSTOP cannot be caught.
+constexpr std::array terminating_signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1,
+                                            SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSEGV,
+                                            SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS};
 constexpr std::size_t interrupt_index = 0;
 static_assert(terminating_signals[interrupt_index] == SIGINT);
 
