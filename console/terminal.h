@@ -15,10 +15,10 @@ namespace console {
 // Windows.
 [[nodiscard]] bool is_terminal(int fd);
 
-// Before the first byte is read or written. On POSIX a closed pipe must show up as a failed
-// write, not kill the process: SIGPIPE is ignored. On Windows a console keyboard gets the
-// console's own line input (echo, editing, history) and Ctrl-C ends the process with the console
-// put back; a console screen is written in UTF-8.
+// Before the first byte is read or written. On POSIX a closed pipe and a file past its size
+// limit must show up as a failed write, not kill the process: SIGPIPE and SIGXFSZ are ignored. On
+// Windows a console keyboard gets the console's own line input (echo, editing, history) and Ctrl-C
+// ends the process with the console put back; a console screen is written in UTF-8.
 void prepare_streams(int input_fd, int output_fd);
 
 // Puts back what prepare_streams changed (on Windows the console's modes and code page).

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,10 +87,12 @@ void set_up_input(InputKind kind, int pipe_end) {
   }
 }
 
+// pipe_end is the pipe's writing end or the output file.
 void set_up_output(OutputKind kind, int pipe_end) {
   switch (kind) {
     case OutputKind::pipe:
     case OutputKind::reader_gone:
+    case OutputKind::file:
       ::dup2(pipe_end, STDOUT_FILENO);
       break;
     case OutputKind::closed:
@@ -101,6 +104,17 @@ void set_up_output(OutputKind kind, int pipe_end) {
       break;
     }
   }
+}
+
+// What a file holds from its start.
+std::string contents(int fd) {
+  std::string text;
+  std::array<char, 1 << 16> buffer{};
+  ::lseek(fd, 0, SEEK_SET);
+  for (ssize_t got = 0; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return text;
 }
 
 }  // namespace
@@ -138,6 +152,9 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     in[0] = file_holding(input);
   }
   std::array<int, 2> out = piped_output ? close_on_exec_pipe() : std::array<int, 2>{-1, -1};
+  if (options.output_kind == OutputKind::file) {
+    out[1] = nameless_file();
+  }
   std::array<int, 2> err = close_on_exec_pipe();
   if (options.output_kind == OutputKind::reader_gone) {
     ::close(out[0]);
@@ -158,11 +175,19 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
       ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
       ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     }
+    if (options.file_size_limit != 0) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit file_size{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &file_size);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   close_end(in, 0);
-  close_end(out, 1);
+  const int output_file = options.output_kind == OutputKind::file ? out[1] : -1;
+  if (output_file < 0) {
+    close_end(out, 1);
+  }
   ::close(err[1]);
   err[1] = -1;
   // The program may stop reading early; a write to its closed input must not kill the test.
@@ -214,6 +239,10 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   close_both(in);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output_file >= 0) {
+    run.output = contents(output_file);
+    ::close(output_file);
   }
   if (WIFEXITED(status)) {
     run.exit_status = WEXITSTATUS(status);
