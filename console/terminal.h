@@ -56,8 +56,9 @@ struct TerminalInput {
 // Blocks until keys arrive on fd, or the window is resized, or the process is continued, or the
 // watched output's reader has gone, or (with a timeout of 0 or more) that many milliseconds
 // have passed. fd need not be in raw mode: in the terminal's line mode the keys come a line at
-// a time. A Windows console gives its keys in UTF-8 a line at a time, whatever the timeout, and
-// reports no resize and no resume.
+// a time. On POSIX fd may be a pipe or a file as well, whose bytes come as they are there. A
+// Windows console gives its keys in UTF-8 a line at a time, whatever the timeout, and reports no
+// resize and no resume.
 TerminalInput wait_for_keys(int fd, std::span<char> buffer,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
 

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -117,6 +119,19 @@ std::string contents(int fd) {
   return text;
 }
 
+constexpr std::chrono::steady_clock::time_point no_deadline =
+    std::chrono::steady_clock::time_point::max();
+
+// Milliseconds left until the deadline for poll(), or -1 for none.
+int poll_timeout(std::chrono::steady_clock::time_point deadline) {
+  if (deadline == no_deadline) {
+    return -1;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
 }  // namespace
 
 std::array<int, 2> close_on_exec_pipe() {
@@ -196,17 +211,25 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
 
   ProgramRun run;
   std::array<char, 1 << 16> buffer{};
+  std::chrono::steady_clock::time_point kill_at = no_deadline;
   while (out[0] >= 0 || err[0] >= 0) {
-    if (in[1] >= 0 && input.empty()) {
+    if (in[1] >= 0 && input.empty() && !options.input_held_open) {
       ::close(in[1]);
       in[1] = -1;
     }
-    std::array<pollfd, 3> polls{{{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
-    if (::poll(polls.data(), polls.size(), -1) < 0) {
+    const int feeding = input.empty() ? -1 : in[1];  // a held end has nothing more to write
+    std::array<pollfd, 3> polls{{{feeding, POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+    const int ready = ::poll(polls.data(), polls.size(), poll_timeout(kill_at));
+    if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       throw std::runtime_error("poll failed");
+    }
+    if (ready == 0 && kill_at != no_deadline) {
+      ::kill(child, SIGKILL);  // past the deadline: standard error closes as the program ends
+      kill_at = no_deadline;
+      continue;
     }
     if (in[1] >= 0 && (polls[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
       const ssize_t written = ::write(in[1], input.data(), input.size());
@@ -227,6 +250,9 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
           if (index == 1 && run.output.size() >= options.output_limit) {
             ::close(fd);
             fd = -1;
+            if (options.exit_deadline_after_close.count() >= 0) {
+              kill_at = std::chrono::steady_clock::now() + options.exit_deadline_after_close;
+            }
           }
         } else if (got == 0 || errno != EINTR) {
           ::close(fd);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ struct RunOptions {
   // The largest file the program may write, in bytes (RLIMIT_FSIZE, as `ulimit -f` sets it);
   // 0 leaves the limit as it is. POSIX alone.
   std::size_t file_size_limit = 0;
+  // Keeps standard input open once the input is written, as a writer with more to say later does
+  // (`(printf '4.7k\n'; sleep 10) | tavrimel`), until the program has exited. POSIX alone.
+  bool input_held_open = false;
+  // Once the reading end of the output is closed (output_limit), the program is killed by
+  // SIGKILL unless it has exited within this time; negative: it is waited for however long.
+  // POSIX alone.
+  std::chrono::milliseconds exit_deadline_after_close{-1};
 };
 
 // Writes input to the program's standard input, then closes it, while collecting both outputs.
