@@ -547,7 +547,7 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
   };
   const Case cases[] = {
       {SIGINT, "\x03"}, {SIGTSTP, "\x1a"}, {SIGINT, ""},  {SIGTERM, ""},
-      {SIGHUP, ""},     {SIGTSTP, ""},     {SIGUSR1, ""}, {SIGSEGV, ""},
+      {SIGHUP, ""},     {SIGTSTP, ""},     {SIGUSR1, ""}, {SIGALRM, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.key.empty() ? " sent" : " typed"));
