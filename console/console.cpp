@@ -113,9 +113,10 @@ void choose_line_ends() {
   session.keyboard_line_end = line_end_for(session.streams.input, session.input_is_terminal);
 }
 
-// Keys from a terminal in its line mode: a line at a time, or what came before Ctrl-D; 0 at the
-// end of the input and once the output's reader has gone.
-std::size_t read_terminal_keys() {
+// Keys from a terminal in its line mode (a line at a time, or what came before Ctrl-D), or on
+// POSIX the next bytes of piped input; 0 at the end of the input and once the output's reader
+// has gone, which the wait watches (watch_output_reader).
+std::size_t read_watching_output() {
   for (;;) {
     const TerminalInput input = wait_for_keys(session.streams.input, buffers.input);
     if (input.event == TerminalEvent::keys) {
@@ -127,15 +128,28 @@ std::size_t read_terminal_keys() {
   }
 }
 
-// Next chunk of the input descriptor into the buffer; false at its end.
+#ifdef _WIN32
+// A Windows pipe is read as it is: its reader gone shows up at the next write (terminal.h).
+constexpr bool pipes_watch_output = false;
+#else
+constexpr bool pipes_watch_output = true;
+#endif
+
+// Next chunk of the input descriptor into the buffer; false at its end. Once the output's reader
+// has gone nothing more is read: the wait for input might never end (`tail -f log | tavrimel |
+// head`).
 bool fill_input() {
   if (session.input_ended) {
     return false;
   }
   flush_output();  // everything written so far is visible before the tool waits
-  const std::size_t got = session.reading == Reading::terminal_lines
-                              ? read_terminal_keys()
-                              : read_some(session.streams.input, buffers.input);
+  if (session.reader_gone) {
+    session.input_ended = true;
+    return false;
+  }
+  const bool watching = pipes_watch_output || session.reading == Reading::terminal_lines;
+  const std::size_t got =
+      watching ? read_watching_output() : read_some(session.streams.input, buffers.input);
   session.input_begin = 0;
   session.input_end = got;
   session.input_ended = got == 0;
@@ -324,8 +338,8 @@ void open_console(Streams streams) {
   if (session.input_is_terminal) {
     session.reading = terminal_has_cursor_control() ? Reading::edited : Reading::terminal_lines;
   }
-  // Piped input ends of itself; at a terminal a reader gone must end the wait for keys.
-  watch_output_reader(session.reading == Reading::piped ? -1 : streams.output);
+  // A reader gone must end every wait for input: piped input may never end of itself.
+  watch_output_reader(streams.output);
   choose_line_ends();
 }
 

@@ -54,8 +54,9 @@ void commit(std::size_t count);
 
 // Writes the prompt, reads one typed line with its echo, then writes CR LF. Returns the line
 // without its end. At the end of the input, and once the reader of the output (a pipe) has
-// gone, returns the empty line, which ends the dialogue; at a terminal a reader that goes while
-// the tool waits for keys ends the wait at once. The line is not copied: it stays in the
+// gone, returns the empty line, which ends the dialogue; a reader that goes while the tool waits
+// for input ends the wait at once (on Windows, only at a terminal in raw mode, which it lacks:
+// there the next write shows it). The line is not copied: it stays in the
 // console, whose bytes the caller may change in place, until the next call.
 std::span<char> read_line(std::string_view prompt);
 

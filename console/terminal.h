@@ -15,10 +15,10 @@ namespace console {
 // Windows.
 [[nodiscard]] bool is_terminal(int fd);
 
-// Before the first byte is read or written. On POSIX a closed pipe must show up as a failed
-// write, not kill the process: SIGPIPE is ignored. On Windows a console keyboard gets the
-// console's own line input (echo, editing, history) and Ctrl-C ends the process with the console
-// put back; a console screen is written in UTF-8.
+// Before the first byte is read or written. On POSIX a closed pipe and a file past its size
+// limit must show up as a failed write, not kill the process: SIGPIPE and SIGXFSZ are ignored. On
+// Windows a console keyboard gets the console's own line input (echo, editing, history) and Ctrl-C
+// ends the process with the console put back; a console screen is written in UTF-8.
 void prepare_streams(int input_fd, int output_fd);
 
 // Puts back what prepare_streams changed (on Windows the console's modes and code page).
@@ -56,8 +56,9 @@ struct TerminalInput {
 // Blocks until keys arrive on fd, or the window is resized, or the process is continued, or the
 // watched output's reader has gone, or (with a timeout of 0 or more) that many milliseconds
 // have passed. fd need not be in raw mode: in the terminal's line mode the keys come a line at
-// a time. A Windows console gives its keys in UTF-8 a line at a time, whatever the timeout, and
-// reports no resize and no resume.
+// a time. On POSIX fd may be a pipe or a file as well, whose bytes come as they are there. A
+// Windows console gives its keys in UTF-8 a line at a time, whatever the timeout, and reports no
+// resize and no resume.
 TerminalInput wait_for_keys(int fd, std::span<char> buffer,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
 

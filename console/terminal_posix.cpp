@@ -32,8 +32,13 @@ namespace {
 
 constexpr std::size_t default_width = 80;
 
-// Signals whose default action ends the process; each restores the terminal first.
-constexpr std::array terminating_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Signals whose default action ends the process, each restoring the terminal first: the ones a
+// user or a system sends, the timers', the resource limits' and the faults', which a kill can
+// send as well as the code raise. SIGPIPE and SIGXFSZ are ignored (prepare_streams): a failed
+// write ends nothing. SIGKILL and SIGSTOP cannot be caught.
+constexpr std::array terminating_signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1,
+                                            SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSEGV,
+                                            SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP, SIGSYS};
 constexpr std::size_t interrupt_index = 0;
 static_assert(terminating_signals[interrupt_index] == SIGINT);
 
@@ -341,7 +346,10 @@ bool is_terminal(int fd) {
 }
 
 void prepare_streams(int /*input_fd*/, int /*output_fd*/) {
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
+  // A closed pipe fails with EPIPE and a file past its size limit with EFBIG, instead of ending
+  // the process; cannot fail for either signal.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
 void restore_streams() {

@@ -2,11 +2,13 @@
 // must never leave it raw. terminal_posix.cpp implements this with terminal.h: the waits there
 // see the signals' flags, and put raw mode back after a stop.
 //
-// While raw mode is on, every way out puts the settings back first: an interrupt, terminate,
-// hang-up, quit or abort signal restores them and then ends the process by the same signal;
-// Ctrl-Z and SIGTSTP restore them before the process stops, and raw mode returns when it is
-// continued. Signals that were ignored when raw mode began stay ignored, and so do their keys:
-// Ctrl-C with SIGINT ignored and Ctrl-Z with SIGTSTP ignored do nothing.
+// While raw mode is on, every way out puts the settings back first: every signal whose default
+// action ends the process (interrupt, terminate, hang-up, quit, abort, the user signals, the
+// timers, the CPU limit and the faults) restores them and then ends the process by the same
+// signal; Ctrl-Z and SIGTSTP restore them before the process stops, and raw mode returns when it
+// is continued. Only SIGKILL, which no handler sees, leaves the terminal raw. Signals that were
+// ignored when raw mode began stay ignored, and so do their keys: Ctrl-C with SIGINT ignored and
+// Ctrl-Z with SIGTSTP ignored do nothing.
 #pragma once
 
 #include <cstddef>

@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
   std::size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path path(argv[i]);
+    if (!std::filesystem::exists(path)) {
+      // Seeds made by the build that were not made: a broken test, not an empty input.
+      static_cast<void>(std::fprintf(stderr, "no such corpus: %s\n", argv[i]));
+      return 1;
+    }
     if (std::filesystem::is_directory(path)) {
       for (const auto& entry : std::filesystem::directory_iterator(path)) {
         replay_file(entry.path());

@@ -187,5 +187,27 @@ TEST(HostileInput, ExactTranscriptsAndACleanExit) {
   }
 }
 
+// `ulimit -f`: the write that would pass the limit fails (EFBIG) as any failed write does, and
+// ends nothing; the file holds the transcript up to the limit, and every entry is still read.
+TEST(HostileInput, FileSizeLimitEndsNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit for a process";
+#endif
+  const std::string input = repeated("4.7k\n", 1000) + "\n";
+  const std::string whole = run_program(input).output;
+  for (const std::size_t limit : {std::size_t{1}, std::size_t{100}, whole.size() / 2}) {
+    SCOPED_TRACE(limit);
+    RunOptions options;
+    options.output_kind = OutputKind::file;
+    options.file_size_limit = limit;
+    const ProgramRun run = run_program(input, options);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.output == whole.substr(0, limit)) << visible_transcript(run.output);
+    EXPECT_EQ(run.input_left, 0U);
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -86,10 +89,12 @@ void set_up_input(InputKind kind, int pipe_end) {
   }
 }
 
+// pipe_end is the pipe's writing end or the output file.
 void set_up_output(OutputKind kind, int pipe_end) {
   switch (kind) {
     case OutputKind::pipe:
     case OutputKind::reader_gone:
+    case OutputKind::file:
       ::dup2(pipe_end, STDOUT_FILENO);
       break;
     case OutputKind::closed:
@@ -101,6 +106,30 @@ void set_up_output(OutputKind kind, int pipe_end) {
       break;
     }
   }
+}
+
+// What a file holds from its start.
+std::string contents(int fd) {
+  std::string text;
+  std::array<char, 1 << 16> buffer{};
+  ::lseek(fd, 0, SEEK_SET);
+  for (ssize_t got = 0; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+constexpr std::chrono::steady_clock::time_point no_deadline =
+    std::chrono::steady_clock::time_point::max();
+
+// Milliseconds left until the deadline for poll(), or -1 for none.
+int poll_timeout(std::chrono::steady_clock::time_point deadline) {
+  if (deadline == no_deadline) {
+    return -1;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 }  // namespace
@@ -138,6 +167,9 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     in[0] = file_holding(input);
   }
   std::array<int, 2> out = piped_output ? close_on_exec_pipe() : std::array<int, 2>{-1, -1};
+  if (options.output_kind == OutputKind::file) {
+    out[1] = nameless_file();
+  }
   std::array<int, 2> err = close_on_exec_pipe();
   if (options.output_kind == OutputKind::reader_gone) {
     ::close(out[0]);
@@ -158,11 +190,19 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
       ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
       ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     }
+    if (options.file_size_limit != 0) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit file_size{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &file_size);
+    }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   close_end(in, 0);
-  close_end(out, 1);
+  const int output_file = options.output_kind == OutputKind::file ? out[1] : -1;
+  if (output_file < 0) {
+    close_end(out, 1);
+  }
   ::close(err[1]);
   err[1] = -1;
   // The program may stop reading early; a write to its closed input must not kill the test.
@@ -171,17 +211,25 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
 
   ProgramRun run;
   std::array<char, 1 << 16> buffer{};
+  std::chrono::steady_clock::time_point kill_at = no_deadline;
   while (out[0] >= 0 || err[0] >= 0) {
-    if (in[1] >= 0 && input.empty()) {
+    if (in[1] >= 0 && input.empty() && !options.input_held_open) {
       ::close(in[1]);
       in[1] = -1;
     }
-    std::array<pollfd, 3> polls{{{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
-    if (::poll(polls.data(), polls.size(), -1) < 0) {
+    const int feeding = input.empty() ? -1 : in[1];  // a held end has nothing more to write
+    std::array<pollfd, 3> polls{{{feeding, POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
+    const int ready = ::poll(polls.data(), polls.size(), poll_timeout(kill_at));
+    if (ready < 0) {
       if (errno == EINTR) {
         continue;
       }
       throw std::runtime_error("poll failed");
+    }
+    if (ready == 0 && kill_at != no_deadline) {
+      ::kill(child, SIGKILL);  // past the deadline: standard error closes as the program ends
+      kill_at = no_deadline;
+      continue;
     }
     if (in[1] >= 0 && (polls[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
       const ssize_t written = ::write(in[1], input.data(), input.size());
@@ -202,6 +250,9 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
           if (index == 1 && run.output.size() >= options.output_limit) {
             ::close(fd);
             fd = -1;
+            if (options.exit_deadline_after_close.count() >= 0) {
+              kill_at = std::chrono::steady_clock::now() + options.exit_deadline_after_close;
+            }
           }
         } else if (got == 0 || errno != EINTR) {
           ::close(fd);
@@ -214,6 +265,10 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
   close_both(in);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (output_file >= 0) {
+    run.output = contents(output_file);
+    ::close(output_file);
   }
   if (WIFEXITED(status)) {
     run.exit_status = WEXITSTATUS(status);

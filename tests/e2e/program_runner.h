@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,9 +21,10 @@ struct ProgramRun {
 // What the program's standard input is: a pipe or a regular file holding the input text, or
 // closed, or a directory.
 enum class InputKind { pipe, file, closed, directory };
-// What the program's standard output is. Only a pipe is collected into ProgramRun::output;
-// reader_gone is a pipe whose reading end is closed before the program starts.
-enum class OutputKind { pipe, closed, full_device, reader_gone };
+// What the program's standard output is. A pipe and a file are collected into
+// ProgramRun::output (a file once the program has exited); reader_gone is a pipe whose reading
+// end is closed before the program starts.
+enum class OutputKind { pipe, closed, full_device, reader_gone, file };
 
 struct RunOptions {
   std::vector<std::string> arguments;
@@ -32,6 +34,16 @@ struct RunOptions {
   OutputKind output_kind = OutputKind::pipe;
   // Leaves the program's standard input and output non-blocking, as a careless parent might.
   bool non_blocking = false;
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE, as `ulimit -f` sets it);
+  // 0 leaves the limit as it is. POSIX alone.
+  std::size_t file_size_limit = 0;
+  // Keeps standard input open once the input is written, as a writer with more to say later does
+  // (`(printf '4.7k\n'; sleep 10) | tavrimel`), until the program has exited. POSIX alone.
+  bool input_held_open = false;
+  // Once the reading end of the output is closed (output_limit), the program is killed by
+  // SIGKILL unless it has exited within this time; negative: it is waited for however long.
+  // POSIX alone.
+  std::chrono::milliseconds exit_deadline_after_close{-1};
 };
 
 // Writes input to the program's standard input, then closes it, while collecting both outputs.

@@ -161,6 +161,10 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
     // Anonymous pipes have only the obsolete PIPE_NOWAIT mode, which no Windows parent sets.
     throw std::invalid_argument("non-blocking pipes are not made on Windows");
   }
+  if (options.file_size_limit != 0 || options.input_held_open ||
+      options.exit_deadline_after_close.count() >= 0 || options.output_kind == OutputKind::file) {
+    throw std::invalid_argument("output files, size limits, held input and deadlines: POSIX alone");
+  }
   const std::vector<std::string> words = program_command(options.arguments);
   std::wstring command_line;
   for (const std::string& word : words) {
@@ -209,6 +213,8 @@ ProgramRun run_program(std::string_view input, const RunOptions& options) {
       // fails every write the same way: an error that is not a reader gone.
       child_output = opened(L"NUL", GENERIC_READ, 0);
       break;
+    case OutputKind::file:
+      break;  // refused above
   }
   Pipe errors = make_pipe();
   inheritable(child_input);

@@ -84,13 +84,15 @@ void close_pipes(const Pipes& pipes) {
     // The program starts with the signals it cares about at their defaults, whatever the test
     // itself inherited (a shell's background job ignores SIGINT and SIGQUIT), then with the
     // options' own ignored.
-    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGABRT}) {
+    for (const int signal :
+         {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+          SIGPROF, SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
       static_cast<void>(::signal(signal, SIG_DFL));
     }
     for (const int signal : options.ignored_signals) {
       static_cast<void>(::signal(signal, SIG_IGN));  // a bad number fails the test's check
     }
-    // An abort or quit signal must not leave a core file in the test's directory.
+    // An abort, quit or fault signal must not leave a core file in the test's directory.
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     std::string locale = "LC_ALL=" + options.locale;

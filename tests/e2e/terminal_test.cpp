@@ -204,8 +204,12 @@ TEST(Terminal, CtrlCEndsByTheInterruptSignalWithTheTerminalRestored) {
   EXPECT_EQ(received.substr(received.rfind(prompt)), echo("4.7")) << visible(received);
 }
 
+// Every signal whose default action ends the process, sent while a line is typed: the terminal
+// gets its settings back and a line end after the line, and the process ends by that signal.
 TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT}) {
+  for (const int signal :
+       {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(strsignal(signal));
     Started s;
     s.session.type("4.7");
@@ -216,6 +220,9 @@ TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
     EXPECT_EQ(state->kind, JobState::killed);
     EXPECT_EQ(state->code, signal);
     EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+    s.session.read_rest();
+    const std::string& received = s.session.received();
+    EXPECT_EQ(received.substr(received.rfind(prompt)), echo("4.7")) << visible(received);
   }
 }
 
@@ -620,7 +627,8 @@ TEST(Terminal, SignalsIgnoredAtTheStartStayIgnored) {
     std::string key;  // the key that sends it, or empty: sent from elsewhere
   };
   const Case cases[] = {
-      {SIGINT, "\x03"}, {SIGTSTP, "\x1a"}, {SIGINT, ""}, {SIGTERM, ""}, {SIGHUP, ""}, {SIGTSTP, ""},
+      {SIGINT, "\x03"}, {SIGTSTP, "\x1a"}, {SIGINT, ""},  {SIGTERM, ""},
+      {SIGHUP, ""},     {SIGTSTP, ""},     {SIGUSR1, ""}, {SIGALRM, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.key.empty() ? " sent" : " typed"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "e2e/program_runner.h"
@@ -14,6 +15,7 @@ using support::echo;
 using support::lines_4_7k;
 using support::not_understood;
 using support::out_of_range;
+using support::prompt;
 using support::transcript;
 
 constexpr std::string_view lines_1_5k =
@@ -152,6 +154,41 @@ TEST(Transcript, EndsAtOnceWhenTheReaderOfItsOutputHasGone) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_GT(run.input_left, input.size() / 2) << "the tool read its whole input for nobody";
+}
+
+// `(printf '4.7k\n'; sleep 10) | tavrimel | head -c 10`: the reader goes while the tool waits
+// for input that has not come, before or after its last answer was written; the tool must end
+// then, with status 0, not when the writer next writes or closes.
+TEST(Transcript, EndsAtOnceWhenTheReaderGoesWhileInputWaits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows a reader gone shows up at the next write alone";
+#endif
+  struct Case {
+    const char* name;
+    std::string input;
+    std::size_t read_before_close;  // bytes the reader takes before it goes
+  };
+  const std::string first_prompt = banner() + std::string(prompt);
+  const std::string answered =
+      first_prompt + "4.7k\r\n" + std::string(lines_4_7k) + std::string(prompt);
+  const Case cases[] = {
+      {"nothing typed, the first prompt read", "", first_prompt.size()},
+      {"nothing typed, part of the banner read", "", 10},
+      {"an answer and the next prompt read", "4.7k\n", answered.size()},
+      {"a line typed, part of the banner read", "4.7k\n", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options;
+    options.output_limit = c.read_before_close;
+    options.input_held_open = true;
+    options.exit_deadline_after_close = std::chrono::milliseconds(1000);
+    const ProgramRun run = run_program(c.input, options);
+    EXPECT_EQ(run.signal, 0) << "still waiting a second after the reader had gone";
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.substr(0, c.read_before_close), answered.substr(0, c.read_before_close));
+  }
 }
 
 // Descriptors inherited in non-blocking mode report "try again" whenever the pipe is empty or
