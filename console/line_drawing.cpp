@@ -122,8 +122,9 @@ LineDrawing::Cell LineDrawing::cell_of(const Piece& piece, std::string_view line
 LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cursor,
                                           std::size_t width) {
   // The rightmost column the cursor may take: never the last one, where it would wait for a
-  // wrap that terminals handle differently. A character under the cursor may fill the last.
-  const std::size_t cursor_limit = width >= 2 ? width - 2 : 0;
+  // wrap that terminals handle differently, unless only the last one leaves the column before
+  // it to the character before the cursor. A character under the cursor may fill the last.
+  const std::size_t cursor_limit = width >= 3 ? width - 2 : width - 1;
   const Sequence<Piece> pieces = layout(line);
   Sequence<std::size_t> starts;  // the column where each screen character starts, then the end
   starts.reserve(pieces.size() + 1);
@@ -152,6 +153,14 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   if (column > view + cursor_limit) {
     view = start_at_or_after(starts, column - cursor_limit);
   }
+  // Narrower than three columns the cursor alone places the view: at two columns the character
+  // before it comes first; at one the character under it, or at the end of the line the one
+  // before it, which the cursor then stands on.
+  const bool previous_fits = cursor_piece > 0 && pieces[cursor_piece - 1].columns == 1;
+  const bool on_previous = width == 1 && cursor_piece == pieces.size() && previous_fits;
+  if (width <= 2) {
+    view = previous_fits && (width == 2 || on_previous) ? starts[cursor_piece - 1] : column;
+  }
   view_start_ = view;
 
   const auto first = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), view) -
@@ -166,7 +175,7 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
     row.cells.push_back(cell_of(pieces[i], line));
   }
   row.width = starts[last] - view;
-  row.cursor_column = column - view;
+  row.cursor_column = on_previous ? 0 : column - view;
   return row;
 }
 

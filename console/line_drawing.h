@@ -4,7 +4,10 @@
 // The screen is one row, scrolled sideways when prompt and line do not fit. The row starts and
 // ends on whole characters and is never wider than the screen; the cursor never stands in the
 // last column, where terminals differ on what the next character does, though a character may
-// fill that column while the cursor is elsewhere. Only what changed is written: a character
+// fill that column while the cursor is elsewhere. Narrower than three columns that would hide
+// the character before the cursor, so there the character before it stays in sight: at two
+// columns the cursor stands in the last one, at one column it stands on that character when
+// nothing is under it. Only what changed is written: a character
 // typed at the end is echoed, a cursor step is a cursor move, an edit rewrites the row from the
 // first column that changed; the row is drawn whole when it scrolls, after Ctrl-L, a resize or
 // anything else that left the screen unknown. Every drawing is built in one buffer, to be

@@ -215,9 +215,14 @@ void check_row(const Session& s, bool utf8, RowShown& shown) {
   const std::size_t total = starts.back();
   const std::size_t cursor_column = starts.at(cursor_cells);
   const std::size_t on_screen = s.screen.cursor_column();
-  ASSERT_LE(on_screen, width >= 2 ? width - 2 : 0) << "the cursor is in the last column";
+  // Below three columns the cursor may stand in the last, and at one column on the character
+  // before it when nothing is under it, so that this character shows.
+  ASSERT_LE(on_screen, width >= 3 ? width - 2 : width - 1) << "the cursor is in the last column";
   ASSERT_LE(on_screen, cursor_column);
-  const std::size_t view = cursor_column - on_screen;
+  const bool on_previous = width == 1 && cursor_cells == cells.size() && cursor_cells > 0 &&
+                           cells[cursor_cells - 1].columns == 1;
+  const std::size_t view = on_previous ? cursor_column - 1 : cursor_column - on_screen;
+
   const auto first = std::find(starts.begin(), starts.end(), view);
   ASSERT_NE(first, starts.end()) << "the row starts inside a character";
   ASSERT_TRUE(view == 0 || total - view + 3 >= width) << "blank room while scrolled";
@@ -697,6 +702,38 @@ TEST(LineDrawing, RandomResizesKeepTheScreenClean) {
             << "step " << step << " at width " << session.screen.width();
       }
     }
+  }
+}
+
+// Below three columns the character before the cursor stays in sight: at two columns the
+// cursor stands in the last one, at one it stands on that character when nothing is under it.
+TEST(LineDrawing, TheCharacterBeforeTheCursorShowsAtOneAndTwoColumns) {
+  struct Case {
+    std::size_t width;
+    std::string keys;
+    std::string row;
+    std::size_t column;
+  };
+  const Case cases[] = {
+      {2, "", " ", 1},
+      {2, "4.7k", "k", 1},
+      {2, "4.7k\x02", "7k", 1},
+      {2, "4.7k\x01", " 4", 1},
+      {2, "4.7k\x7f", "7", 1},
+      {1, "", " ", 0},
+      {1, "4.7k", "k", 0},
+      {1, "4.7k\x02", "k", 0},
+      {1, "4.7k\x02\x02", "7", 0},
+      {1, "4.7k\x7f\x7f", ".", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys) + " at " + std::to_string(c.width));
+    Session session(c.width, false);
+    session.type(c.keys);
+    EXPECT_EQ(session.screen.row(0), trimmed(c.row));
+    EXPECT_EQ(session.screen.cursor_row(), 0U);
+    EXPECT_EQ(session.screen.cursor_column(), c.column);
+    EXPECT_EQ(session.screen.unexpected(), std::vector<std::string>{});
   }
 }
 

@@ -321,6 +321,45 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
+// Reads until the screen's cursor row shows text with the cursor in column, or for two seconds.
+bool settles(PtySession& session, const std::string& text, std::size_t column) {
+  const EmulatedScreen& screen = session.screen();
+  for (int wait = 0; wait < 40; ++wait) {
+    if (screen.row(screen.cursor_row()) == text && screen.cursor_column() == column) {
+      return true;
+    }
+    static_cast<void>(session.wait_for("\x01", std::chrono::milliseconds(50)));
+  }
+  return false;
+}
+
+// One or two columns: the character before the cursor shows, the last one typed at the end.
+TEST(Terminal, NarrowScreensShowTheCharacterBeforeTheCursor) {
+  struct Case {
+    unsigned short width;
+    std::string keys;
+    std::string row;
+    std::size_t column;
+  };
+  const Case cases[] = {
+      {2, "4.7k", "k", 1},
+      {2, "4.7k" + left, "7k", 1},
+      {1, "4.7k", "k", 0},
+      {1, "4.7k" + left + left, "7", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys) + " at " + std::to_string(c.width));
+    PtySession session(PtyOptions{.width = c.width});
+    // The prompt never shows whole here: at most its last characters.
+    ASSERT_TRUE(session.wait_for(banner())) << visible(session.received());
+    session.type(c.keys);
+    EXPECT_TRUE(settles(session, c.row, c.column))
+        << visible(session.screen().row(session.screen().cursor_row()));
+    session.type("\r");
+    EXPECT_TRUE(session.wait_for("Closest E24")) << visible(session.received());
+  }
+}
+
 // Wide characters and combining marks, as a terminal emulator shows them: a wide character is two
 // columns and one step, a mark goes with the character before it.
 TEST(Terminal, WideCharactersAndMarksOnAnEmulatedScreen) {
