@@ -30,8 +30,6 @@
 namespace console {
 namespace {
 
-constexpr std::size_t default_width = 80;
-
 // Signals whose default action ends the process; each restores the terminal first.
 constexpr std::array terminating_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr std::size_t interrupt_index = 0;
@@ -473,8 +471,8 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
 
 std::size_t screen_width(int fd) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-    return default_width;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) {
+    return 0;
   }
   return size.ws_col;
 }
