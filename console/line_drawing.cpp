@@ -35,6 +35,20 @@ Bytes cursor_up(std::size_t n) {
 
 }  // namespace line_sequence
 
+ScreenPosition reported_position(std::string_view report) {
+  // Numbers past any screen's size are cut, so that no count overflows.
+  const auto number = [](std::string_view digits) {
+    constexpr std::size_t largest = std::size_t{1} << 16;
+    std::size_t value = 0;
+    for (const char c : digits) {
+      value = std::min(value * 10 + static_cast<std::size_t>(c - '0'), largest);
+    }
+    return value > 0 ? value - 1 : 0;  // reports count from 1
+  };
+  const std::size_t separator = report.find(';');  // a report has its ';'
+  return {number(slice(report, 0, separator)), number(slice(report, separator + 1))};
+}
+
 namespace {
 
 using line_sequence::backspace;
@@ -80,7 +94,8 @@ void LineDrawing::start_row(std::string_view prompt) {
   view_start_ = 0;
   clear_pending_ = false;
   resize_pending_ = false;
-  reported_column_.reset();
+  reported_.reset();
+  prompt_row_.reset();
   drawn_valid_ = true;  // the prompt starts on a fresh row
   drawn_cells_.clear();
   drawn_width_ = 0;
@@ -127,8 +142,9 @@ LineDrawing::Cell LineDrawing::cell_of(const Piece& piece, std::string_view line
 LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cursor,
                                           std::size_t width) {
   // The rightmost column the cursor may take: never the last one, where it would wait for a
-  // wrap that terminals handle differently. A character under the cursor may fill the last.
-  const std::size_t cursor_limit = width >= 2 ? width - 2 : 0;
+  // wrap that terminals handle differently, unless only the last one leaves the column before
+  // it to the character before the cursor. A character under the cursor may fill the last.
+  const std::size_t cursor_limit = width >= 3 ? width - 2 : width - 1;
   const Sequence<Piece> pieces = layout(line);
   Sequence<std::size_t> starts;  // the column where each screen character starts, then the end
   starts.reserve(pieces.size() + 1);
@@ -157,6 +173,14 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   if (column > view + cursor_limit) {
     view = start_at_or_after(starts, column - cursor_limit);
   }
+  // Narrower than three columns the cursor alone places the view: at two columns the character
+  // before it comes first; at one the character under it, or at the end of the line the one
+  // before it, which the cursor then stands on.
+  const bool previous_fits = cursor_piece > 0 && pieces[cursor_piece - 1].columns == 1;
+  const bool on_previous = width == 1 && cursor_piece == pieces.size() && previous_fits;
+  if (width <= 2) {
+    view = previous_fits && (width == 2 || on_previous) ? starts[cursor_piece - 1] : column;
+  }
   view_start_ = view;
 
   const auto first = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), view) -
@@ -171,7 +195,7 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
     row.cells.push_back(cell_of(pieces[i], line));
   }
   row.width = starts[last] - view;
-  row.cursor_column = column - view;
+  row.cursor_column = on_previous ? 0 : column - view;
   return row;
 }
 
@@ -208,7 +232,7 @@ Bytes LineDrawing::render(std::string_view line, std::size_t cursor, std::size_t
   out += cursor_move(at, row.cursor_column, at >= width);
   clear_pending_ = false;
   resize_pending_ = false;
-  reported_column_.reset();
+  reported_.reset();
   drawn_valid_ = true;
   drawn_cells_ = std::move(row.cells);
   drawn_width_ = row.width;
@@ -220,13 +244,16 @@ std::size_t LineDrawing::draw_on_cleared_screen(const Row& row, Bytes& out) {
   out += line_sequence::clear_screen;
   append_cells(row.cells, 0, out);
   row_extent_ = row.width;
+  prompt_row_ = 0;
   return row.width;
 }
 
 // The old row no longer fits: see the comment of render in the header.
 std::size_t LineDrawing::draw_after_narrowing(const Row& row, std::size_t width, Bytes& out) {
-  const WrapPlace wrapped = cursor_after_wrap(width);
-  const std::size_t up = terminal_rewrapped(width, wrapped) ? wrapped.row : 0;
+  const std::size_t up = rows_above_cursor(width);
+  if (reported_) {
+    prompt_row_ = reported_->row - up;
+  }
   out += carriage_return;
   if (up > 0) {
     out += cursor_up(up);
@@ -299,27 +326,34 @@ LineDrawing::WrapPlace LineDrawing::cursor_after_wrap(std::size_t width) const {
   return cursor_place.value_or(WrapPlace{next.row, std::min(next.column, width - 1)});
 }
 
-bool LineDrawing::needs_cursor_column(std::size_t width) const {
-  width = std::max<std::size_t>(width, 1);
-  return wrapping_ == Wrapping::unknown && drawn_valid_ && resize_pending_ && row_extent_ > width &&
-         cursor_after_wrap(width).row > 0;
+bool LineDrawing::needs_cursor_position(std::size_t width) const {
+  return drawn_valid_ && resize_pending_ && row_extent_ > std::max<std::size_t>(width, 1);
 }
 
-bool LineDrawing::terminal_rewrapped(std::size_t width, const WrapPlace& wrapped) {
-  // A terminal that cuts its rows keeps the cursor on its row, at its column or at the last one;
-  // one that re-wraps moves it with its cell. The first report that tells the two apart says
-  // for the rest of the run which this terminal is. Until then, and where both give the same
-  // column or the terminal did not answer, the rows above are left alone: better a stale row
-  // than lost output.
+std::size_t LineDrawing::rows_above_cursor(std::size_t width) {
+  if (!reported_) {
+    return 0;
+  }
+  const ScreenPosition at = *reported_;
+  const WrapPlace wrapped = cursor_after_wrap(width);
   const std::size_t cut_column = std::min(drawn_column_, width - 1);
-  if (reported_column_ && wrapped.column != cut_column) {
-    if (*reported_column_ == wrapped.column) {
+  const bool row_known = prompt_row_ && at.row >= *prompt_row_;
+  const std::size_t late_rows = row_known ? at.row - *prompt_row_ : 0;
+  // A terminal that cuts its rows keeps the cursor at its column or the last one; one that
+  // re-wraps moves it with its cell. Only an answer with no late rows shows which this is (a
+  // late drawing leaves the cursor where it ended), and one that tells the two apart says it
+  // until another does.
+  if (late_rows == 0 && wrapped.column != cut_column) {
+    if (at.column == wrapped.column) {
       wrapping_ = Wrapping::rewraps;
-    } else if (*reported_column_ == cut_column) {
+    } else if (at.column == cut_column) {
       wrapping_ = Wrapping::cuts;
     }
   }
-  return wrapping_ == Wrapping::rewraps;
+  const bool rewrapped =
+      wrapping_ == Wrapping::rewraps ||
+      (!row_known && at.column == wrapped.column && wrapped.column != cut_column);
+  return std::min(late_rows + (rewrapped ? wrapped.row : 0), at.row);
 }
 
 Bytes LineDrawing::render_finished(std::string_view line) const {

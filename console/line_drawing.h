@@ -4,7 +4,10 @@
 // The screen is one row, scrolled sideways when prompt and line do not fit. The row starts and
 // ends on whole characters and is never wider than the screen; the cursor never stands in the
 // last column, where terminals differ on what the next character does, though a character may
-// fill that column while the cursor is elsewhere. Only what changed is written: a character
+// fill that column while the cursor is elsewhere. Narrower than three columns that would hide
+// the character before the cursor, so there the character before it stays in sight: at two
+// columns the cursor stands in the last one, at one column it stands on that character when
+// nothing is under it. Only what changed is written: a character
 // typed at the end is echoed, a cursor step is a cursor move, an edit rewrites the row from the
 // first column that changed; the row is drawn whole when it scrolls, after Ctrl-L, a resize or
 // anything else that left the screen unknown. A character that the terminal would take as a
@@ -24,6 +27,12 @@
 //                             the screen, after a resize
 //   ESC [ H      1B 5B 48     cursor to the top left corner, then      clear_screen
 //   ESC [ 2 J    1B 5B 32 4A  erase the whole screen (Ctrl-L)
+// and, written by the terminal reader, the questions the terminal answers among the keys with
+// ESC [ row ; column R:
+//   ESC [ 6 n    1B 5B 36 6E  where is the cursor, after a resize       cursor_position_request
+//   ESC [ 999 C, ESC [ 6 n, CR   how wide is the screen, when the       width_request
+//                             system does not say: the cursor stops at
+//                             the last column, then goes back
 #pragma once
 
 #include <cstddef>
@@ -43,11 +52,23 @@ inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view erase_to_end_of_row = "\x1b[K";
 inline constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
 inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
+inline constexpr std::string_view cursor_position_request = "\x1b[6n";
+inline constexpr std::string_view width_request = "\x1b[999C\x1b[6n\r";
 [[nodiscard]] Bytes cursor_left(std::size_t n);
 [[nodiscard]] Bytes cursor_right(std::size_t n);
 [[nodiscard]] Bytes cursor_up(std::size_t n);
 
 }  // namespace line_sequence
+
+// Where a cursor position report puts the cursor, counted from 0.
+struct ScreenPosition {
+  std::size_t row = 0;
+  std::size_t column = 0;
+  bool operator==(const ScreenPosition&) const = default;
+};
+
+// The position in a report's "row;column" (KeyKind::cursor_report's text), counted from 0.
+[[nodiscard]] ScreenPosition reported_position(std::string_view report);
 
 class LineDrawing {
  public:
@@ -62,15 +83,21 @@ class LineDrawing {
   // Bytes that turn what was drawn last into prompt and line, with the cursor at a byte offset
   // into line, at a screen width columns wide.
   //
-  // After a resize to fewer columns than the row has held, a terminal that re-wraps its lines
-  // (tmux, and many terminal emulators) has spread the old row over several rows, counting the
-  // cells erased behind its end, and left the cursor on the one that holds its cell. render
-  // goes up to the first of them (ESC [ n A, n found by wrapping the old row as the terminal
-  // does), erases to the end of the screen (ESC [ J) and draws the row there. Rows that the
-  // re-wrap pushed off the top into the scrollback are beyond reach. A terminal that cuts its
-  // lines instead (xterm) kept the cursor on the row itself, where going up would erase earlier
-  // output: the two are told apart by the cursor's column, which the terminal reports (see
-  // needs_cursor_column). Without a report the row is drawn where the cursor is.
+  // After a resize to fewer columns than the row has held, the rows above the cursor may hold
+  // pieces of the line, and only the terminal knows how many: a terminal that re-wraps its lines
+  // (tmux) has spread the old row over several rows, counting the cells erased behind its end,
+  // and left the cursor on the one that holds its cell; one that cuts its lines (xterm,
+  // libvterm) kept the row. Either may also have wrapped drawings that were still on their way
+  // when it narrowed, made for the old width, into rows below. So the reader asks where the
+  // cursor is at every such narrowing (needs_cursor_position), and render goes up to the row
+  // where the prompt began as the terminal now has it (ESC [ n A), erases to the end of the
+  // screen (ESC [ J) and draws the row there. Both kinds keep the cursor's row when they narrow
+  // (tmux pushes the rows above into the scrollback), so once an answer has told the row's
+  // place, the rows that a later answer counts below it are those late drawings wrapped into;
+  // a re-wrapping terminal adds the rows of the old row wrapped again. Before the row's place
+  // is known the column alone decides, as below; rows that a re-wrap pushed off the top are
+  // beyond reach. Without an answer the row is drawn where the cursor is: better a stale row
+  // than lost output.
   [[nodiscard]] Bytes render(std::string_view line, std::size_t cursor, std::size_t width);
 
   // Bytes that show the whole finished line, unscrolled, before the line end; empty when the
@@ -82,17 +109,20 @@ class LineDrawing {
 
   // Forget what the screen shows (other output came between, the process was stopped and
   // continued), so that the next render draws the whole row again from its first column.
-  void invalidate_screen() { drawn_valid_ = false; }
+  void invalidate_screen() {
+    drawn_valid_ = false;
+    prompt_row_.reset();
+  }
 
   // The window changed its size: the next render clears what the old row may have become at
   // the new width (see render) and draws the row again.
   void screen_resized() { resize_pending_ = true; }
 
   // Whether the next render at width must know where the terminal put the cursor: after a
-  // narrowing that a re-wrapping terminal would have turned into rows above the cursor. The
-  // reader then asks the terminal (ESC [ 6 n) and passes on the column of its answer, 0 first.
-  [[nodiscard]] bool needs_cursor_column(std::size_t width) const;
-  void cursor_column_reported(std::size_t column) { reported_column_ = column; }
+  // narrowing below what the row has held, which may have left pieces of it on rows above the
+  // cursor. The reader then asks the terminal (ESC [ 6 n) and passes on its answer.
+  [[nodiscard]] bool needs_cursor_position(std::size_t width) const;
+  void cursor_position_reported(ScreenPosition position) { reported_ = position; }
 
  private:
   // A screen character as drawn: its bytes (a bare mark after a blank) and columns.
@@ -145,8 +175,8 @@ class LineDrawing {
   std::size_t draw_changes(const Row& row, Bytes& out);
 
   [[nodiscard]] WrapPlace cursor_after_wrap(std::size_t width) const;
-  // Whether the terminal has re-wrapped the old row, as wrapped says it would have.
-  [[nodiscard]] bool terminal_rewrapped(std::size_t width, const WrapPlace& wrapped);
+  // How many rows above the cursor the prompt now begins, by the report (see render).
+  [[nodiscard]] std::size_t rows_above_cursor(std::size_t width);
 
   bool utf8_;
   ColumnsOf columns_;
@@ -154,10 +184,12 @@ class LineDrawing {
   std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
   bool clear_pending_ = false;
   bool resize_pending_ = false;
-  std::optional<std::size_t> reported_column_;  // where the terminal says the cursor is
+  std::optional<ScreenPosition> reported_;  // where the terminal says the cursor is
   // What the terminal does with its rows when it narrows, once a report has told.
   enum class Wrapping { unknown, rewraps, cuts };
   Wrapping wrapping_ = Wrapping::unknown;
+  // The terminal's row that shows the row, from the last answer, until other output comes.
+  std::optional<std::size_t> prompt_row_;
   bool drawn_valid_ = false;
   Sequence<Cell> drawn_cells_;    // the row on the screen, from its first column
   std::size_t drawn_width_ = 0;   // columns that drawn_cells_ take

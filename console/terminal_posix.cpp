@@ -30,8 +30,6 @@
 namespace console {
 namespace {
 
-constexpr std::size_t default_width = 80;
-
 // Signals whose default action ends the process, each restoring the terminal first: the ones a
 // user or a system sends, the timers', the resource limits' and the faults', which a kill can
 // send as well as the code raise. SIGPIPE and SIGXFSZ are ignored (prepare_streams): a failed
@@ -481,8 +479,8 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
 
 std::size_t screen_width(int fd) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-    return default_width;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) {
+    return 0;
   }
   return size.ws_col;
 }

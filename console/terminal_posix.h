@@ -30,7 +30,7 @@ bool interrupt_key_enabled();
 // so the shell's next words start on a fresh line. -1 when no line is being edited.
 void set_line_in_progress(int screen_fd);
 
-// Columns of the terminal on fd; 80 when it does not say.
+// Columns of the terminal on fd; 0 when the system does not say (stty cols 0, say).
 std::size_t screen_width(int fd);
 
 // Whether the user's locale encodes characters in UTF-8. The locale is consulted only for

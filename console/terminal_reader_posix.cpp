@@ -16,17 +16,40 @@ namespace {
 // A paste arrives in chunks of about this size; the screen is drawn once per chunk.
 constexpr std::size_t key_chunk_size = 4096;
 
-// Asks the terminal where the cursor is; it answers ESC [ row ; column R among the keys.
-constexpr std::string_view cursor_position_request = "\x1b[6n";
 // A terminal answers at once; one that does not answer at all must not hold up the drawing.
 constexpr std::chrono::milliseconds report_timeout{300};
+// The width taken when neither the system nor the terminal tells it.
+constexpr std::size_t fallback_width = 80;
+
+// What an awaited cursor position report answers.
+enum class Question { cursor_position, width };
 
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
 
+  // The system's width, or else the terminal's answer, or else the fallback.
+  [[nodiscard]] std::size_t width(const Screen& screen) const {
+    const std::size_t columns = screen_width(screen.fd);
+    if (columns > 0) {
+      return columns;
+    }
+    return answered_width > 0 ? answered_width : fallback_width;
+  }
+
   // What the screen is to show now.
   Bytes render(const Screen& screen) {
-    return drawing.render(editor.line(), editor.cursor(), screen_width(screen.fd));
+    return drawing.render(editor.line(), editor.cursor(), width(screen));
+  }
+
+  void ask(const Screen& screen, Question question) {
+    screen.write(question == Question::width ? line_sequence::width_request
+                                             : line_sequence::cursor_position_request);
+    awaited.push_back(question);
+  }
+  [[nodiscard]] bool reports_awaited() const { return answered < awaited.size(); }
+  void forget_questions() {
+    awaited.clear();
+    answered = 0;
   }
 
   KeyDecoder decoder;
@@ -36,17 +59,15 @@ struct Keyboard {
   std::array<char, key_chunk_size> bytes{};
   std::size_t begin = 0;
   std::size_t end = 0;
-  int reports_awaited = 0;  // cursor position requests not answered yet; no drawing meanwhile
+  // Questions asked of the terminal, in order, and how many it has answered; no drawing
+  // until it has answered them all.
+  Sequence<Question> awaited;
+  std::size_t answered = 0;
+  // Known from the terminal while the system gives no width, until the next resize; whether
+  // it has been asked since, so that a terminal that does not answer costs one wait.
+  std::size_t answered_width = 0;
+  bool width_asked = false;
 };
-
-// The column of a cursor position report "row;column", counted from 0.
-std::size_t reported_column(std::string_view report) {
-  std::size_t column = 0;
-  for (const char c : slice(report, report.find(';') + 1)) {  // a report has its ';'
-    column = std::min<std::size_t>(column * 10 + static_cast<std::size_t>(c - '0'), 1U << 16);
-  }
-  return column > 0 ? column - 1 : 0;
-}
 
 Keyboard& keyboard() {
   static Keyboard instance(locale_uses_utf8());  // one keyboard per process, with its history
@@ -60,9 +81,13 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
     kb.decoder.feed(kb.bytes[kb.begin++], kb.keys);
     for (const Key& key : kb.keys) {
       if (key.kind == KeyKind::cursor_report) {
-        if (kb.reports_awaited > 0) {
-          --kb.reports_awaited;
-          kb.drawing.cursor_column_reported(reported_column(key.text));
+        if (kb.reports_awaited()) {
+          const ScreenPosition position = reported_position(key.text);
+          if (kb.awaited[kb.answered++] == Question::width) {
+            kb.answered_width = position.column + 1;  // the cursor stopped in the last column
+          } else {
+            kb.drawing.cursor_position_reported(position);
+          }
         }
         continue;
       }
@@ -92,31 +117,38 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   Keyboard& kb = keyboard();
   kb.editor.start_line();
   kb.drawing.start_row(prompt);
-  kb.reports_awaited = 0;  // an answer still on its way belongs to no request of this line
+  kb.forget_questions();  // an answer still on its way belongs to no question of this line
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
   while (outcome == EditOutcome::editing) {
-    if (kb.reports_awaited == 0) {
+    if (!kb.width_asked && screen_width(screen.fd) == 0) {
+      // The request ends in the first column of the row it was made on: drawn from there again.
+      kb.width_asked = true;
+      kb.ask(screen, Question::width);
+      kb.drawing.invalidate_screen();
+    }
+    if (!kb.reports_awaited()) {
       screen.write(kb.render(screen));
     }
     if (kb.begin == kb.end) {
       screen.flush();
       const TerminalInput input =
           wait_for_keys(keyboard_fd, kb.bytes,
-                        kb.reports_awaited > 0 ? report_timeout : std::chrono::milliseconds(-1));
+                        kb.reports_awaited() ? report_timeout : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
         break;
       }
       if (input.event == TerminalEvent::timed_out) {
-        kb.reports_awaited = 0;  // no answer: draw where the cursor is
+        kb.forget_questions();  // no answer: draw where the cursor is, at the width known
         continue;
       }
       if (input.event == TerminalEvent::resized) {
+        kb.answered_width = 0;
+        kb.width_asked = false;
         kb.drawing.screen_resized();
-        if (kb.drawing.needs_cursor_column(screen_width(screen.fd))) {
-          screen.write(cursor_position_request);
-          ++kb.reports_awaited;
+        if (kb.drawing.needs_cursor_position(kb.width(screen))) {
+          kb.ask(screen, Question::cursor_position);
         }
         continue;
       }

@@ -109,21 +109,24 @@ struct Session : EditedRow {
     lesson.show(render(80));
     lesson.resize(40, how);
     drawing.screen_resized();
-    ASSERT_TRUE(drawing.needs_cursor_column(40));
-    drawing.cursor_column_reported(lesson.cursor_column());
+    ASSERT_TRUE(drawing.needs_cursor_position(40));
+    drawing.cursor_position_reported({lesson.cursor_row(), lesson.cursor_column()});
     static_cast<void>(render(40));
-    ASSERT_FALSE(drawing.needs_cursor_column(40)) << "learnt, it asks no more";
   }
 
   // Types bytes, drawing after every one of them as the terminal reader does; returns what was
   // drawn.
-  std::string type(std::string_view bytes) {
+  std::string type(std::string_view bytes) { return type_at(bytes, screen.width()); }
+
+  // The same, drawn for width: a narrower screen shows drawings still on their way when it
+  // narrowed.
+  std::string type_at(std::string_view bytes, std::size_t width) {
     std::string drawn;
     for (const char b : bytes) {
       for (const Key& key : feed(decoder, b)) {
         apply(key);
       }
-      drawn += render(screen.width());
+      drawn += render(width);
     }
     screen.show(drawn);
     return drawn;
@@ -133,8 +136,8 @@ struct Session : EditedRow {
   std::string resize(std::size_t width, support::ScreenModel::Resize how, bool answers = true) {
     screen.resize(width, how);
     drawing.screen_resized();
-    if (answers && drawing.needs_cursor_column(width)) {
-      drawing.cursor_column_reported(screen.cursor_column());
+    if (answers && drawing.needs_cursor_position(width)) {
+      drawing.cursor_position_reported({screen.cursor_row(), screen.cursor_column()});
     }
     std::string drawn = render(width);
     screen.show(drawn);
@@ -221,9 +224,13 @@ void check_row(const Session& s, bool utf8, RowShown& shown) {
   const std::size_t total = starts.back();
   const std::size_t cursor_column = starts.at(cursor_cells);
   const std::size_t on_screen = s.screen.cursor_column();
-  ASSERT_LE(on_screen, width >= 2 ? width - 2 : 0) << "the cursor is in the last column";
+  // Below three columns the cursor may stand in the last, and at one column on the character
+  // before it when nothing is under it, so that this character shows.
+  ASSERT_LE(on_screen, width >= 3 ? width - 2 : width - 1) << "the cursor is in the last column";
   ASSERT_LE(on_screen, cursor_column);
-  const std::size_t view = cursor_column - on_screen;
+  const bool on_previous = width == 1 && cursor_cells == cells.size() && cursor_cells > 0 &&
+                           cells[cursor_cells - 1].columns == 1;
+  const std::size_t view = on_previous ? cursor_column - 1 : cursor_column - on_screen;
   const auto first = std::find(starts.begin(), starts.end(), view);
   ASSERT_NE(first, starts.end()) << "the row starts inside a character";
   ASSERT_TRUE(view == 0 || total - view + 3 >= width) << "blank room while scrolled";
@@ -684,7 +691,8 @@ TEST(LineDrawing, TheCursorsColumnTellsARewrapFromACut) {
     session.resize(40, Resize::rewrap);  // answered: column 36, not 39
     ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
     session.drawing.screen_resized();
-    EXPECT_FALSE(session.drawing.needs_cursor_column(20)) << "learnt, it asks no more";
+    // Learnt, it still asks: drawings on their way may have wrapped at the next narrowing.
+    EXPECT_TRUE(session.drawing.needs_cursor_position(20));
   }
   {
     // 74 columns at 37: column 0 after a re-wrap, 36 after a cut; the cursor after the last
@@ -705,7 +713,7 @@ TEST(LineDrawing, TheCursorsColumnTellsARewrapFromACut) {
     RowShown shown;
     ASSERT_NO_FATAL_FAILURE(check_row(session, false, shown));
     session.drawing.screen_resized();
-    EXPECT_TRUE(session.drawing.needs_cursor_column(20)) << "nothing learnt yet";
+    EXPECT_TRUE(session.drawing.needs_cursor_position(20)) << "nothing learnt yet";
   }
 }
 
@@ -747,6 +755,104 @@ TEST(LineDrawing, RandomResizesKeepTheScreenClean) {
             << "step " << step << " at width " << session.screen.width();
       }
     }
+  }
+}
+
+// Drawings made for the old width that reach the terminal after it narrowed are wrapped by it
+// into rows below the line's; an earlier answer told the row's place, so the next answer's row
+// counts them, however many there were. The line here is 150 characters, narrowed from 200 to
+// 100 first, as a user drags a window, then to 40 with keys typed meanwhile.
+TEST(LineDrawing, NarrowingClearsTheRowsThatLateDrawingsWrapped) {
+  const std::string digits = [] {
+    std::string text;
+    for (int k = 0; k < 15; ++k) {
+      text += "1234567890";
+    }
+    return text;
+  }();
+  struct Case {
+    Resize how;
+    std::string late;  // typed, and drawn for 100 columns, while the screen narrows to 40
+    std::size_t to;
+  };
+  const Case cases[] = {
+      {Resize::cut, "x", 40},     {Resize::cut, "xx", 40},     {Resize::cut, "xyz", 25},
+      {Resize::cut, "\x01x", 40}, {Resize::cut, "\x7f", 40},   {Resize::rewrap, "x", 40},
+      {Resize::rewrap, "xx", 40}, {Resize::rewrap, "xyz", 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.late) + (c.how == Resize::cut ? " cut" : " re-wrapped") + " to " +
+                 std::to_string(c.to));
+    Session session(200, false, 40, earlier_rows(5));
+    session.type(digits);
+    session.resize(100, c.how);
+    ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
+    session.screen.resize(c.to, c.how);
+    session.type_at(c.late, 100);
+    ASSERT_GT(session.screen.cursor_row(), 5U) << "the late drawing wrapped";
+    session.drawing.screen_resized();
+    ASSERT_TRUE(session.drawing.needs_cursor_position(c.to));
+    session.drawing.cursor_position_reported(
+        {session.screen.cursor_row(), session.screen.cursor_column()});
+    session.screen.show(session.render(c.to));
+    ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
+    if (c.how == Resize::cut) {
+      EXPECT_EQ(session.screen.cursor_row(), 5U) << "back where the prompt began";
+    }
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
+  }
+}
+
+// Below three columns the character before the cursor stays in sight: at two columns the
+// cursor stands in the last one, at one it stands on that character when nothing is under it.
+TEST(LineDrawing, TheCharacterBeforeTheCursorShowsAtOneAndTwoColumns) {
+  struct Case {
+    std::size_t width;
+    std::string keys;
+    std::string row;
+    std::size_t column;
+  };
+  const Case cases[] = {
+      {2, "", " ", 1},
+      {2, "4.7k", "k", 1},
+      {2, "4.7k\x02", "7k", 1},
+      {2, "4.7k\x01", " 4", 1},
+      {2, "4.7k\x7f", "7", 1},
+      {1, "", " ", 0},
+      {1, "4.7k", "k", 0},
+      {1, "4.7k\x02", "k", 0},
+      {1, "4.7k\x02\x02", "7", 0},
+      {1, "4.7k\x7f\x7f", ".", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys) + " at " + std::to_string(c.width));
+    Session session(c.width, false);
+    session.type(c.keys);
+    EXPECT_EQ(session.screen.row(0), trimmed(c.row));
+    EXPECT_EQ(session.screen.cursor_row(), 0U);
+    EXPECT_EQ(session.screen.cursor_column(), c.column);
+    EXPECT_EQ(session.screen.unexpected(), std::vector<std::string>{});
+  }
+}
+
+// A report's "row;column", counted from 1, as the key decoder passes it on.
+TEST(LineDrawing, ReportedPositionCountsFromZero) {
+  struct Case {
+    std::string report;
+    ScreenPosition position;
+  };
+  const Case cases[] = {
+      {"1;1", {0, 0}},
+      {"5;66", {4, 65}},
+      {"24;50", {23, 49}},
+      {"0;0", {0, 0}},                         // no row 0: taken as the first
+      {"99999999999999999999;3", {65535, 2}},  // cut, never overflowing
+      {"3;" + std::string(40, '9'), {2, 65535}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    EXPECT_EQ(reported_position(c.report), c.position);
   }
 }
 

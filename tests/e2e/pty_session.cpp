@@ -231,8 +231,8 @@ PtySession::PtySession(const PtyOptions& options)
       screen_(options.width, options.height, is_utf8(options.locale)),
       model_(options.width, options.height, is_utf8(options.locale)) {
   winsize size{};
-  size.ws_col = options.width;
-  size.ws_row = options.height;
+  size.ws_col = options.size_unknown ? 0 : options.width;
+  size.ws_row = options.size_unknown ? 0 : options.height;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }

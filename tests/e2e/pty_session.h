@@ -41,6 +41,9 @@ struct PtyOptions {
   std::vector<int> ignored_signals{};
   // Whether the terminal answers the program's queries (where is the cursor), as terminals do.
   bool answers_queries = true;
+  // The terminal tells the program no size (as after stty cols 0 rows 0), while the screen is
+  // still width by height.
+  bool size_unknown = false;
 };
 
 // A terminal emulator's screen: libvterm, shown the same bytes as the terminal.

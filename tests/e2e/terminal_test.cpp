@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/program_runner.h"
@@ -327,6 +328,108 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
   s.session.type("\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));
+}
+
+// Reads until the screen's cursor row shows text with the cursor in column, or for two seconds.
+bool settles(PtySession& session, const std::string& text, std::size_t column) {
+  const EmulatedScreen& screen = session.screen();
+  for (int wait = 0; wait < 40; ++wait) {
+    if (screen.row(screen.cursor_row()) == text && screen.cursor_column() == column) {
+      return true;
+    }
+    static_cast<void>(session.wait_for("\x01", std::chrono::milliseconds(50)));
+  }
+  return false;
+}
+
+// A key drawn for 100 columns reaches the screen after it narrowed to 40, and the screen wraps
+// that drawing into rows below the line's: they are all cleared, and the banner above stays.
+TEST(Terminal, NarrowingWhileTypingLeavesNoStaleRows) {
+  Started s(PtyOptions{.width = 200});
+  std::string digits;
+  for (int k = 0; k < 15; ++k) {
+    digits += "1234567890";
+  }
+  s.session.type(digits);
+  const EmulatedScreen& screen = s.session.screen();
+  ASSERT_TRUE(settles(s.session, std::string(prompt) + digits, prompt.size() + digits.size()));
+  const std::size_t row = screen.cursor_row();
+  std::vector<std::string> banner_rows;
+  for (std::size_t r = 0; r < row; ++r) {
+    banner_rows.push_back(screen.row(r));
+  }
+  s.session.resize(100, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[J"));
+  s.session.type("x");
+  // Not read meanwhile, so that its drawing, made for 100 columns, meets a screen of 40.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  s.session.resize(40, 24);
+  s.session.type("x");
+  const std::string all = std::string(prompt) + digits + "xx";
+  ASSERT_TRUE(settles(s.session, all.substr(all.size() - 38), 38)) << visible(s.session.received());
+  // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
+  EXPECT_EQ(screen.cursor_row(), row);
+  for (std::size_t r = 0; r < row; ++r) {
+    std::string cut = banner_rows[r].substr(0, 40);
+    cut.erase(cut.find_last_not_of(' ') + 1);
+    EXPECT_EQ(screen.row(r), cut) << "row " << r;
+  }
+  for (std::size_t r = row + 1; r < 24; ++r) {
+    EXPECT_EQ(screen.row(r), "") << "row " << r;
+  }
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for("Don't understand"));
+}
+
+// With no width from the system the program asks the terminal, which stops the cursor in its
+// last column; a terminal that does not answer leaves it at 80 columns after a short wait.
+TEST(Terminal, UnknownWidthIsAskedOfTheTerminal) {
+  const std::string digits = "123456789012345678901234567890123456789012345.5";
+  const std::string all = std::string(prompt) + digits;  // 62 columns
+  {
+    Started s(PtyOptions{.width = 50, .size_unknown = true});
+    EXPECT_NE(s.session.received().find("\x1b[999C\x1b[6n"), std::string::npos);
+    const std::size_t row = s.session.screen().cursor_row();
+    s.session.type(digits);
+    ASSERT_TRUE(settles(s.session, all.substr(all.size() - 48), 48))
+        << visible(s.session.received());
+    EXPECT_EQ(s.session.screen().cursor_row(), row);
+    EXPECT_EQ(s.session.screen().row(row + 1), "");
+  }
+  {
+    Started s(PtyOptions{.width = 50, .answers_queries = false, .size_unknown = true});
+    const std::string answered = s.answer("4.7k\r");
+    EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
+    s.session.type("\r");
+    s.expect_clean_end();
+  }
+}
+
+// One or two columns: the character before the cursor shows, the last one typed at the end.
+TEST(Terminal, NarrowScreensShowTheCharacterBeforeTheCursor) {
+  struct Case {
+    unsigned short width;
+    std::string keys;
+    std::string row;
+    std::size_t column;
+  };
+  const Case cases[] = {
+      {2, "4.7k", "k", 1},
+      {2, "4.7k" + left, "7k", 1},
+      {1, "4.7k", "k", 0},
+      {1, "4.7k" + left + left, "7", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys) + " at " + std::to_string(c.width));
+    PtySession session(PtyOptions{.width = c.width});
+    // The prompt never shows whole here: at most its last characters.
+    ASSERT_TRUE(session.wait_for(banner())) << visible(session.received());
+    session.type(c.keys);
+    EXPECT_TRUE(settles(session, c.row, c.column))
+        << visible(session.screen().row(session.screen().cursor_row()));
+    session.type("\r");
+    EXPECT_TRUE(session.wait_for("Closest E24")) << visible(session.received());
+  }
 }
 
 // Wide characters and combining marks, as a terminal emulator shows them: a wide character is two
