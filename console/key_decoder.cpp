@@ -424,6 +424,9 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     case ctrl('P'):
       kind = KeyKind::older;
       break;
+    case ctrl('T'):
+      kind = KeyKind::transpose_chars;
+      break;
     case ctrl('U'):
       kind = KeyKind::kill_to_start;
       break;

@@ -65,6 +65,7 @@ enum class KeyKind {
   kill_word_before,  // Alt-Backspace: the alphanumeric word before the cursor
   kill_word_after,   // Alt-d: from the cursor to the end of the alphanumeric word
   yank,              // Ctrl-Y: the text the last kill removed, back at the cursor
+  transpose_chars,   // Ctrl-T: the character before the cursor dragged past the next
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L

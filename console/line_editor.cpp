@@ -135,6 +135,7 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::kill_word_before, &LineEditor::kill_word_before},
     {KeyKind::kill_word_after, &LineEditor::kill_word_after},
     {KeyKind::yank, &LineEditor::yank},
+    {KeyKind::transpose_chars, &LineEditor::transpose_characters},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -253,6 +254,22 @@ EditOutcome LineEditor::kill_word_after(const Key& /*key*/) {
 
 EditOutcome LineEditor::yank(const Key& /*key*/) {
   insert(killed_);
+  return EditOutcome::editing;
+}
+
+// As readline's: at the end of the line the last two characters swap, so that a slip just typed
+// is mended without moving back; at the start, or with fewer than two, nothing happens.
+EditOutcome LineEditor::transpose_characters(const Key& /*key*/) {
+  const std::size_t middle = cursor_ == line_.size() ? previous_boundary(cursor_) : cursor_;
+  if (middle == 0) {
+    return EditOutcome::editing;
+  }
+  const std::size_t from = previous_boundary(middle);
+  const std::size_t to = next_boundary(middle);
+  Bytes swapped(slice(line_, middle, to - middle));
+  swapped += slice(line_, from, middle - from);
+  erase(from, to);
+  insert(swapped);
   return EditOutcome::editing;
 }
 

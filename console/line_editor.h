@@ -70,6 +70,7 @@ class LineEditor {
   EditOutcome kill_word_before(const Key& key);
   EditOutcome kill_word_after(const Key& key);
   EditOutcome yank(const Key& key);
+  EditOutcome transpose_characters(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);

@@ -62,6 +62,7 @@ TEST(KeyDecoder, NamesTheKeys) {
       {"\x1b[1\x03", {K::ignored, K::interrupt}},  // a broken sequence does not eat Ctrl-C
       {"\x1bO\r", {K::ignored, K::enter}},         // nor Enter
       {"\x19", {K::yank}},
+      {"\x14", {K::transpose_chars}},
       {std::string("\0\x07\x12\x16\x1c", 5),
        {K::ignored, K::ignored, K::ignored, K::ignored, K::ignored}},
   };

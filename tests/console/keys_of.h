@@ -49,6 +49,8 @@ inline std::string_view name_of(KeyKind kind) {
       return "kill_word_after";
     case KeyKind::yank:
       return "yank";
+    case KeyKind::transpose_chars:
+      return "transpose_chars";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

@@ -16,6 +16,7 @@ namespace {
 
 using console::testing::acute;
 using console::testing::cat;
+using console::testing::e_acute;
 using console::testing::keys_of;
 using console::testing::left;
 using console::testing::wide;
@@ -254,6 +255,28 @@ TEST(LineEditor, CtrlYPutsBackWhatTheLastKillRemoved) {
   const Typed utf8_cases[] = {
       // Multi-byte letters come back whole.
       {"\xc3\xa9t\xc3\xa9\x1b\x7f\x19\x19", "\xc3\xa9t\xc3\xa9\xc3\xa9t\xc3\xa9", 10},
+  };
+  expect_typed(utf8_cases, true);
+}
+
+TEST(LineEditor, CtrlTSwapsTheCharactersAroundTheCursor) {
+  const Typed cases[] = {
+      {"4.k7\x02\x14", "4.7k", 4},          // the one before the cursor goes past the one under it
+      {"47.k\x01\x06\x06\x14", "4.7k", 3},  // the cursor follows it
+      {"4.k7\x14", "4.7k", 4},              // at the end: the last two
+      {"4.k7\x14\x14", "4.k7", 4},          // and again swaps them back
+      {"4k\x01\x14", "4k", 0},              // at the start: nothing
+      {"k\x14", "k", 1},                    // one character: nothing
+      {"\x14", "", 0},
+      {"abc\x02\x02\x14\x14", "bca", 3},  // a character dragged along
+  };
+  expect_typed(cases, false);
+  const std::string e_with_acute = cat({"e", acute});
+  const Typed utf8_cases[] = {
+      // Whole screen characters: a wide one, a multi-byte one, a base with its mark.
+      {cat({"1", wide, "\x14"}), cat({wide, "1"}), 4},
+      {cat({e_acute, "k\x02\x14"}), cat({"k", e_acute}), 3},
+      {cat({"k", e_with_acute, "\x14"}), cat({e_with_acute, "k"}), 4},
   };
   expect_typed(utf8_cases, true);
 }

@@ -123,6 +123,8 @@ TEST(Terminal, EditingKeys) {
       {"\t4.7k", "        4.7k"},                      // Tab
       {"ab\x02\t", "a       b"},                       // Tab at the cursor
       {"4.7k" + right + down + up, "4.7k"},            // no history
+      {"4.k7\x14", "4.7k"},                            // Ctrl-T at the end
+      {"47.k" + left + left + "\x14", "4.7k"},         // Ctrl-T in the middle
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.keys));
