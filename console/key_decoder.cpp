@@ -271,6 +271,13 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
     case State::ss3:
       feed_ss3(c, keys);
       return;
+    case State::ctrl_x:
+      if (c == ctrl('U')) {
+        finish_sequence(KeyKind::undo, keys);
+      } else {
+        drop_sequence_before(c, keys);
+      }
+      return;
   }
 }
 
@@ -433,11 +440,17 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     case ctrl('W'):
       kind = KeyKind::delete_word;
       break;
+    case ctrl('X'):
+      state_ = State::ctrl_x;
+      return;
     case ctrl('Y'):
       kind = KeyKind::yank;
       break;
     case ctrl('Z'):
       kind = KeyKind::suspend;
+      break;
+    case ctrl('_'):  // 0x1F, which most terminals also send for Ctrl-/
+      kind = KeyKind::undo;
       break;
     default:
       break;

@@ -37,6 +37,9 @@
 // cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
 // byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
 // Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
+//
+// Ctrl-X starts a pair: Ctrl-X Ctrl-U is undo. Ctrl-X before any other byte is dropped as an
+// ignored key, and that byte is read as a key of its own, so that nothing typed is lost.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +69,7 @@ enum class KeyKind {
   kill_word_after,   // Alt-d: from the cursor to the end of the alphanumeric word
   yank,              // Ctrl-Y: the text the last kill removed, back at the cursor
   transpose_chars,   // Ctrl-T: the character before the cursor dragged past the next
+  undo,              // Ctrl-_, Ctrl-X Ctrl-U: back one edit
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L
@@ -98,6 +102,7 @@ class KeyDecoder {
     csi,             // ESC [ and its parameter and intermediate bytes so far
     linux_function,  // ESC [ [
     ss3,             // ESC O and its parameter bytes so far
+    ctrl_x,          // Ctrl-X, the first of a pair
   };
   void feed_ground(unsigned char c, Sequence<Key>& keys);
   void feed_escape(unsigned char c, Sequence<Key>& keys);

@@ -16,7 +16,13 @@ constexpr std::string_view tab_blanks = "        ";  // tab_width of them
 void LineEditor::start_line() {
   line_.clear();
   cursor_ = 0;
-  drafts_ = history_;
+  changes_.clear();
+  previous_key_ = KeyKind::ignored;
+  drafts_.clear();
+  drafts_.reserve(history_.size() + 1);
+  for (const Bytes& line : history_) {
+    drafts_.push_back(Draft{line, {}});
+  }
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
 }
@@ -42,8 +48,33 @@ std::size_t LineEditor::columns_before_cursor() const {
   return screen_columns(slice(line_, 0, cursor_), utf8_, columns_);
 }
 
+namespace {
+
+bool is_typing(KeyKind kind) {
+  return kind == KeyKind::insert || kind == KeyKind::tab;
+}
+
+}  // namespace
+
+// Every change of the line comes through here, to be kept for undo. Characters typed one after
+// another join the step before them, so that undo takes back a word typed, not a letter.
+void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text) {
+  if (from == to && text.empty()) {
+    return;
+  }
+  const bool continues_typing = from == to && is_typing(previous_key_) && !changes_.empty() &&
+                                changes_.back().at + changes_.back().inserted == from;
+  if (continues_typing) {
+    changes_.back().inserted += text.size();
+  } else {
+    changes_.push_back(Change{from, Bytes(slice(line_, from, to - from)), text.size(), cursor_});
+  }
+  line_.erase(from, to - from);
+  line_.insert(from, text);
+}
+
 void LineEditor::insert(std::string_view text) {
-  line_.insert(cursor_, text);
+  replace(cursor_, cursor_, text);
   cursor_ += text.size();
   // Marks that stood alone at the start of the line now belong to what was typed before them:
   // the cursor goes past them, so that it stays between screen characters.
@@ -53,14 +84,15 @@ void LineEditor::insert(std::string_view text) {
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to) {
-  line_.erase(from, to - from);
+  replace(from, to, {});
   cursor_ = from;
 }
 
 void LineEditor::recall(std::size_t index) {
-  drafts_[draft_index_] = line_;
+  drafts_[draft_index_] = Draft{std::move(line_), std::move(changes_)};
   draft_index_ = index;
-  line_ = drafts_[index];
+  line_ = std::move(drafts_[index].line);
+  changes_ = std::move(drafts_[index].changes);
   cursor_ = line_.size();
 }
 
@@ -136,6 +168,7 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::kill_word_after, &LineEditor::kill_word_after},
     {KeyKind::yank, &LineEditor::yank},
     {KeyKind::transpose_chars, &LineEditor::transpose_characters},
+    {KeyKind::undo, &LineEditor::undo},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -157,7 +190,9 @@ constexpr bool LineEditor::bindings_in_key_order() {
 EditOutcome LineEditor::apply(const Key& key) {
   static_assert(bindings_in_key_order(), "bindings is indexed by KeyKind");
   after_kill_ = std::exchange(last_key_killed_, false);
-  return (this->*bindings[static_cast<std::size_t>(key.kind)].edit)(key);
+  const EditOutcome outcome = (this->*bindings[static_cast<std::size_t>(key.kind)].edit)(key);
+  previous_key_ = key.kind;
+  return outcome;
 }
 
 EditOutcome LineEditor::insert_text(const Key& key) {
@@ -268,8 +303,20 @@ EditOutcome LineEditor::transpose_characters(const Key& /*key*/) {
   const std::size_t to = next_boundary(middle);
   Bytes swapped(slice(line_, middle, to - middle));
   swapped += slice(line_, from, middle - from);
-  erase(from, to);
-  insert(swapped);
+  replace(from, to, swapped);
+  cursor_ = to;
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::undo(const Key& /*key*/) {
+  if (changes_.empty()) {
+    return EditOutcome::editing;
+  }
+  const Change& change = changes_.back();
+  line_.erase(change.at, change.inserted);
+  line_.insert(change.at, change.removed);
+  cursor_ = change.cursor;
+  changes_.pop_back();
   return EditOutcome::editing;
 }
 

@@ -10,6 +10,10 @@
 //
 // Each kind of key makes one edit, by the table `bindings` in line_editor.cpp: a key is bound to
 // another edit there, in its one line. Which bytes are which key is key_decoder.cpp's.
+//
+// Undo steps back through the changes of the line, each key's one step (a run of typed
+// characters is one), to the line as it was begun or recalled: every line of the history keeps
+// its own steps while the line is typed, as with readline.
 #pragma once
 
 #include <array>
@@ -71,6 +75,7 @@ class LineEditor {
   EditOutcome kill_word_after(const Key& key);
   EditOutcome yank(const Key& key);
   EditOutcome transpose_characters(const Key& key);
+  EditOutcome undo(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);
@@ -89,6 +94,7 @@ class LineEditor {
       bindings;  // NOLINT(bugprone-dynamic-static-initializers)
   [[nodiscard]] static constexpr bool bindings_in_key_order();
 
+  void replace(std::size_t from, std::size_t to, std::string_view text);
   void insert(std::string_view text);
   void erase(std::size_t from, std::size_t to);
   void recall(std::size_t index);
@@ -104,11 +110,28 @@ class LineEditor {
   Bytes line_;
   std::size_t cursor_ = 0;
 
+  // One step of undo: where the line now holds inserted bytes at `at`, it held removed, and the
+  // cursor stood at cursor. Kept as the difference, so that a long line does not cost a copy of
+  // itself for each key.
+  struct Change {
+    std::size_t at = 0;
+    Bytes removed;
+    std::size_t inserted = 0;
+    std::size_t cursor = 0;
+  };
+  Sequence<Change> changes_;  // of the line being edited, the newest last
+
+  struct Draft {
+    Bytes line;
+    Sequence<Change> changes;
+  };
   Sequence<Bytes> history_;
   // While a line is typed: a copy of the history plus the new line, so that edits of a recalled
-  // line last until the line ends and the history itself stays as it was.
-  Sequence<Bytes> drafts_;
+  // line last until the line ends and the history itself stays as it was. The one being edited
+  // lives in line_ and changes_ meanwhile.
+  Sequence<Draft> drafts_;
   std::size_t draft_index_ = 0;
+  KeyKind previous_key_ = KeyKind::ignored;  // the kind of the key applied before this one
 
   // What the last kill removed, for Ctrl-Y, kept from line to line. Kills right after one
   // another add to it, as readline's do, so that Ctrl-Y gives back all they removed.

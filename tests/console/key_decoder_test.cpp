@@ -63,6 +63,12 @@ TEST(KeyDecoder, NamesTheKeys) {
       {"\x1bO\r", {K::ignored, K::enter}},         // nor Enter
       {"\x19", {K::yank}},
       {"\x14", {K::transpose_chars}},
+      {"\x1f\x18\x15", {K::undo, K::undo}},
+      {"\x18\x18\x15", {K::ignored, K::undo}},  // Ctrl-X before Ctrl-X starts the pair again
+      {"\x18"
+       "a\x18\r",
+       {K::ignored, K::insert, K::ignored, K::enter}},
+      {"\x18\x1b[A", {K::ignored, K::older}},
       {std::string("\0\x07\x12\x16\x1c", 5),
        {K::ignored, K::ignored, K::ignored, K::ignored, K::ignored}},
   };

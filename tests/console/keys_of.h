@@ -51,6 +51,8 @@ inline std::string_view name_of(KeyKind kind) {
       return "yank";
     case KeyKind::transpose_chars:
       return "transpose_chars";
+    case KeyKind::undo:
+      return "undo";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

@@ -281,6 +281,36 @@ TEST(LineEditor, CtrlTSwapsTheCharactersAroundTheCursor) {
   expect_typed(utf8_cases, true);
 }
 
+TEST(LineEditor, UndoStepsBackToTheLineAsBegun) {
+  const Typed cases[] = {
+      {"4.7k\x1f", "", 0},             // characters typed in a run are one step
+      {"4.7k\x7f\x1f", "4.7k", 4},     // Backspace
+      {"4.7k\x7f\x7f\x1f", "4.7", 3},  // one step for each key
+      {"4.7k\x7f\x7f\x1f\x1f", "4.7k", 4},
+      {"4.7k\x7f\x7f\x1f\x1f\x1f", "", 0},      // and then the run
+      {"4.7k\x7f\x7f\x1f\x1f\x1f\x1f", "", 0},  // nothing more to undo
+      {"\x1f", "", 0},
+      {"4.7k\x02\x02\x15\x1f", "4.7k", 2},  // the cursor goes back to where it was
+      {"4.7k\x01\x0b\x1f", "4.7k", 0},
+      {"47k\x02\x02.\x1f", "47k", 1},  // a run begins afresh after a move
+      {"4\x02.\x05k\x1f", ".4", 2},
+      {"4\t5\x1f", "", 0},                      // a Tab is typing too
+      {"4.k7\x14\x1f", "4.k7", 4},              // Ctrl-T
+      {"ab\x17\x19\x19\x1f", "ab", 2},          // Ctrl-W, Ctrl-Y, Ctrl-Y
+      {"ab\x17\x19\x19\x1f\x1f\x1f", "ab", 2},  // back past the yanks and the kill
+      {"4.7k\x7f\x18\x15", "4.7k", 4},          // Ctrl-X Ctrl-U is undo, not Ctrl-U
+      {"4.7k\x18\x15\x18\x15", "", 0},
+      {"4.7\x18k", "4.7k", 4},  // Ctrl-X before another key: the key alone
+      {"4.7k\x18\x7f", "4.7", 3},
+      {"4.7\x18\x1b[Dk", "4.k7", 3},
+  };
+  expect_typed(cases, false);
+  const Typed utf8_cases[] = {
+      {cat({"a", e_acute, "\x7f\x1f"}), cat({"a", e_acute}), 3},
+  };
+  expect_typed(utf8_cases, true);
+}
+
 TEST(LineEditor, KilledTextOutlastsTheLine) {
   LineEditor editor(false);
   edit(editor, "4.7k\x15\r", false);
@@ -373,6 +403,18 @@ TEST(LineEditor, HistoryRecallsEarlierLinesOfThisRun) {
     const Edited got = edit(editor, c.bytes, false);
     EXPECT_EQ(got.line, c.line);
     EXPECT_EQ(got.cursor, c.line.size());
+  }
+  // Each line keeps its own steps while the line is typed, back to the line as recalled.
+  const Case undo_cases[] = {
+      {std::string(up) + "\x7f\x1f", "3"},
+      {std::string(up) + "\x7f\x7f\x1f\x1f\x1f", "3"},
+      {"45" + std::string(up) + "x" + std::string(down) + "\x1f", ""},
+      {"45" + std::string(up) + "x" + std::string(down) + std::string(up) + "\x1f", "3"},
+      {"45" + std::string(up) + "\x1f" + std::string(down), "45"},
+  };
+  for (const Case& c : undo_cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    EXPECT_EQ(edit(editor, c.bytes, false).line, c.line);
   }
   // The edits above did not change the history itself.
   EXPECT_EQ(edit(editor, std::string(up) + std::string(up), false).line, "2");

@@ -125,6 +125,8 @@ TEST(Terminal, EditingKeys) {
       {"4.7k" + right + down + up, "4.7k"},            // no history
       {"4.k7\x14", "4.7k"},                            // Ctrl-T at the end
       {"47.k" + left + left + "\x14", "4.7k"},         // Ctrl-T in the middle
+      {"4.7k\x15\x1f", "4.7k"},                        // Ctrl-_ takes back the Ctrl-U
+      {"4.7k\x7f\x7f\x18\x15", "4.7"},                 // and so does Ctrl-X Ctrl-U
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.keys));
