@@ -225,7 +225,7 @@ KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool a
   return key_of_letter(parameters, final_byte, {.shift = false, .alt = alt, .ctrl = true});
 }
 
-// Alt with a printable ASCII byte: readline's word keys, upper case as lower.
+// Alt with a printable ASCII byte: readline's keys, upper case as lower.
 KeyKind key_of_alt(unsigned char c) {
   switch (c) {
     case 'b':
@@ -237,6 +237,9 @@ KeyKind key_of_alt(unsigned char c) {
     case 'd':
     case 'D':
       return KeyKind::kill_word_after;
+    case 'y':
+    case 'Y':
+      return KeyKind::yank_pop;
     default:
       return KeyKind::ignored;
   }

@@ -32,9 +32,9 @@
 // Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
 // ignored key.
 //
-// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f and Alt-d are word
-// keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before the
-// cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
+// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d and Alt-y are
+// readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before
+// the cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
 // byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
 // Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
 //
@@ -70,6 +70,7 @@ enum class KeyKind {
   yank,              // Ctrl-Y: the text the last kill removed, back at the cursor
   transpose_chars,   // Ctrl-T: the character before the cursor dragged past the next
   undo,              // Ctrl-_, Ctrl-X Ctrl-U: back one edit
+  yank_pop,          // Alt-y, right after Ctrl-Y: the kill before in place of the text yanked
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L

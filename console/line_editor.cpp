@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -137,13 +138,20 @@ void LineEditor::kill(std::size_t from, std::size_t to) {
   }
   const std::string_view text = slice(line_, from, to - from);
   if (!after_kill_) {
-    killed_ = text;
+    newest_kill_ = (newest_kill_ + 1) % kill_ring_size;
+    kill_count_ = std::min(kill_count_ + 1, kill_ring_size);
+    kills_[newest_kill_] = text;
   } else if (from < cursor_) {
-    killed_.insert(0, text);
+    kills_[newest_kill_].insert(0, text);
   } else {
-    killed_ += text;
+    kills_[newest_kill_] += text;
   }
+  yank_back_ = 0;
   erase(from, to);
+}
+
+const Bytes& LineEditor::kill_to_yank() const {
+  return kills_[(newest_kill_ + kill_ring_size - yank_back_) % kill_ring_size];
 }
 
 // The edit each kind of key makes, in the order of KeyKind (asserted in apply). To bind a key
@@ -169,6 +177,7 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::yank, &LineEditor::yank},
     {KeyKind::transpose_chars, &LineEditor::transpose_characters},
     {KeyKind::undo, &LineEditor::undo},
+    {KeyKind::yank_pop, &LineEditor::yank_pop},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -288,7 +297,23 @@ EditOutcome LineEditor::kill_word_after(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::yank(const Key& /*key*/) {
-  insert(killed_);
+  yanked_from_ = cursor_;
+  yanked_to_ = cursor_ + kill_to_yank().size();
+  insert(kill_to_yank());
+  return EditOutcome::editing;
+}
+
+// Only right after a yank, whose text it replaces with the kill before, as readline's; from the
+// oldest kill it turns back to the newest. Ctrl-Y then yanks what Alt-y showed last.
+EditOutcome LineEditor::yank_pop(const Key& /*key*/) {
+  if ((previous_key_ != KeyKind::yank && previous_key_ != KeyKind::yank_pop) || kill_count_ == 0) {
+    return EditOutcome::editing;
+  }
+  yank_back_ = (yank_back_ + 1) % kill_count_;
+  const Bytes& text = kill_to_yank();
+  replace(yanked_from_, yanked_to_, text);
+  yanked_to_ = yanked_from_ + text.size();
+  cursor_ = yanked_to_;
   return EditOutcome::editing;
 }
 

@@ -76,6 +76,7 @@ class LineEditor {
   EditOutcome yank(const Key& key);
   EditOutcome transpose_characters(const Key& key);
   EditOutcome undo(const Key& key);
+  EditOutcome yank_pop(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);
@@ -133,9 +134,18 @@ class LineEditor {
   std::size_t draft_index_ = 0;
   KeyKind previous_key_ = KeyKind::ignored;  // the kind of the key applied before this one
 
-  // What the last kill removed, for Ctrl-Y, kept from line to line. Kills right after one
-  // another add to it, as readline's do, so that Ctrl-Y gives back all they removed.
-  Bytes killed_;
+  // What the last kills removed, the newest at newest_kill_, for Ctrl-Y and Alt-y, kept from
+  // line to line; the oldest goes when a kill finds the ring full. Kills right after one another
+  // add to the newest, as readline's do, so that Ctrl-Y gives back all they removed.
+  static constexpr std::size_t kill_ring_size = 10;
+  std::array<Bytes, kill_ring_size> kills_;
+  std::size_t kill_count_ = 0;
+  std::size_t newest_kill_ = 0;
+  std::size_t yank_back_ = 0;  // how far behind the newest kill Ctrl-Y reaches: Alt-y turns it
+  [[nodiscard]] const Bytes& kill_to_yank() const;
+  // Where the text that the last Ctrl-Y or Alt-y put in begins and ends, for the Alt-y after it.
+  std::size_t yanked_from_ = 0;
+  std::size_t yanked_to_ = 0;
   bool last_key_killed_ = false;
   bool after_kill_ = false;  // the key being applied came right after a kill
 };

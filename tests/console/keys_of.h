@@ -53,6 +53,8 @@ inline std::string_view name_of(KeyKind kind) {
       return "transpose_chars";
     case KeyKind::undo:
       return "undo";
+    case KeyKind::yank_pop:
+      return "yank_pop";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

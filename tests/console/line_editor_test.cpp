@@ -311,6 +311,47 @@ TEST(LineEditor, UndoStepsBackToTheLineAsBegun) {
   expect_typed(utf8_cases, true);
 }
 
+TEST(LineEditor, AltYTurnsTheKillRingRightAfterAYank) {
+  const Typed cases[] = {
+      {"one\x15two\x15\x19", "two", 3},
+      {"one\x15two\x15\x19\x1by", "one", 3},       // the kill before in place of the one yanked
+      {"one\x15two\x15\x19\x1by\x1bY", "two", 3},  // and round again from the oldest
+      {"one\x15two\x15"
+       "ab\x02\x19\x1by",
+       "aoneb", 4},
+      {"one\x15two\x15\x19\x1by x\x19", "one xone", 8},    // Ctrl-Y then yanks what it showed
+      {"one\x15two\x15\x19\x1by\x15\x19\x1by", "two", 3},  // a kill starts from the newest
+      {"one\x15two\x15x\x1by", "x", 1},                    // not after a yank: nothing
+      {"one\x15two\x15\x19\x02\x1by", "two", 2},
+      {"\x19\x1by", "", 0},                       // nothing killed yet
+      {"one\x15two\x15\x19\x1by\x1f", "two", 3},  // one step of undo
+      {"one\x15two\x15\x19\x1by\x1f\x1f", "", 0},
+  };
+  expect_typed(cases, false);
+}
+
+TEST(LineEditor, KillRingKeepsTheNewestTen) {
+  std::string typed;
+  for (int kill = 0; kill <= 10; ++kill) {
+    typed += std::to_string(kill) + "\x15";
+  }
+  typed += "\x19";
+  const std::string turn = "\x1by";
+  struct Case {
+    int turns;
+    std::string line;
+  };
+  const Case cases[] = {{0, "10"}, {1, "9"}, {9, "1"}, {10, "10"}};  // 0 went with the 11th
+  for (const Case& c : cases) {
+    std::string bytes = typed;
+    for (int i = 0; i < c.turns; ++i) {
+      bytes += turn;
+    }
+    SCOPED_TRACE(c.turns);
+    EXPECT_EQ(edit(bytes).line, c.line);
+  }
+}
+
 TEST(LineEditor, KilledTextOutlastsTheLine) {
   LineEditor editor(false);
   edit(editor, "4.7k\x15\r", false);

@@ -127,6 +127,7 @@ TEST(Terminal, EditingKeys) {
       {"47.k" + left + left + "\x14", "4.7k"},         // Ctrl-T in the middle
       {"4.7k\x15\x1f", "4.7k"},                        // Ctrl-_ takes back the Ctrl-U
       {"4.7k\x7f\x7f\x18\x15", "4.7"},                 // and so does Ctrl-X Ctrl-U
+      {"4.7k\x15M\x15\x19\x1by", "4.7k"},              // Alt-y after Ctrl-Y
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.keys));
