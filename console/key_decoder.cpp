@@ -237,6 +237,9 @@ KeyKind key_of_alt(unsigned char c) {
     case 'd':
     case 'D':
       return KeyKind::kill_word_after;
+    case 't':
+    case 'T':
+      return KeyKind::transpose_words;
     case 'y':
     case 'Y':
       return KeyKind::yank_pop;

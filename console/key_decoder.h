@@ -32,10 +32,10 @@
 // Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
 // ignored key.
 //
-// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d and Alt-y are
-// readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before
-// the cursor, Alt with any other printable byte is ignored, and Alt with another control key or a
-// byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
+// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d, Alt-t and Alt-y
+// are readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word
+// before the cursor, Alt with any other printable byte is ignored, and Alt with another control key
+// or a byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
 // Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
 //
 // Ctrl-X starts a pair: Ctrl-X Ctrl-U is undo. Ctrl-X before any other byte is dropped as an
@@ -71,6 +71,7 @@ enum class KeyKind {
   transpose_chars,   // Ctrl-T: the character before the cursor dragged past the next
   undo,              // Ctrl-_, Ctrl-X Ctrl-U: back one edit
   yank_pop,          // Alt-y, right after Ctrl-Y: the kill before in place of the text yanked
+  transpose_words,   // Alt-t: the word before the cursor dragged past the next
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L

@@ -178,6 +178,7 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::transpose_chars, &LineEditor::transpose_characters},
     {KeyKind::undo, &LineEditor::undo},
     {KeyKind::yank_pop, &LineEditor::yank_pop},
+    {KeyKind::transpose_words, &LineEditor::transpose_words},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -314,6 +315,25 @@ EditOutcome LineEditor::yank_pop(const Key& /*key*/) {
   replace(yanked_from_, yanked_to_, text);
   yanked_to_ = yanked_from_ + text.size();
   cursor_ = yanked_to_;
+  return EditOutcome::editing;
+}
+
+// As readline's: the word that ends at or after the cursor goes before the word before it, and
+// the cursor after both; at the end of the line the last two words swap. With no word before
+// it, nothing happens.
+EditOutcome LineEditor::transpose_words(const Key& /*key*/) {
+  const std::size_t second_start = word_start_before(word_end_after(cursor_));
+  const std::size_t first_start = word_start_before(second_start);
+  const std::size_t first_end = word_end_after(first_start);
+  if (first_end > second_start) {
+    return EditOutcome::editing;
+  }
+  const std::size_t second_end = word_end_after(second_start);
+  Bytes swapped(slice(line_, second_start, second_end - second_start));
+  swapped += slice(line_, first_end, second_start - first_end);
+  swapped += slice(line_, first_start, first_end - first_start);
+  replace(first_start, second_end, swapped);
+  cursor_ = second_end;
   return EditOutcome::editing;
 }
 

@@ -77,6 +77,7 @@ class LineEditor {
   EditOutcome transpose_characters(const Key& key);
   EditOutcome undo(const Key& key);
   EditOutcome yank_pop(const Key& key);
+  EditOutcome transpose_words(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);

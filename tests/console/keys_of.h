@@ -55,6 +55,8 @@ inline std::string_view name_of(KeyKind kind) {
       return "undo";
     case KeyKind::yank_pop:
       return "yank_pop";
+    case KeyKind::transpose_words:
+      return "transpose_words";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

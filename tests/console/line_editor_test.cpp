@@ -206,6 +206,20 @@ TEST(LineEditor, WordKeys) {
       {"abc  ", 3, K::kill_word_after, "abc", 3},
       {ete + " x", 0, K::kill_word_after, " x", 0},
       {"a " + ete + "!", 1, K::kill_word_after, "a!", 1},
+      // Alt-t: the word before the cursor dragged past the one after it
+      {"abc def", 5, K::transpose_words, "def abc", 7},
+      {"abc def", 4, K::transpose_words, "def abc", 7},
+      {"abc def", 3, K::transpose_words, "def abc", 7},
+      {"abc def", 7, K::transpose_words, "def abc", 7},  // at the end: the last two
+      {"abc def  ", 9, K::transpose_words, "def abc  ", 7},
+      {"4.7k 1k", 7, K::transpose_words, "4.1k 7k", 7},  // the point and blank stay
+      {"a, b c", 2, K::transpose_words, "b, a c", 4},
+      {"abc def", 1, K::transpose_words, "abc def", 1},  // no word before this one
+      {"abc def", 0, K::transpose_words, "abc def", 0},
+      {"  abc", 5, K::transpose_words, "  abc", 5},
+      {"abc", 3, K::transpose_words, "abc", 3},
+      {"", 0, K::transpose_words, "", 0},
+      {"x " + ete, 7, K::transpose_words, ete + " x", 7},
   };
   for (const bool utf8 : {false, true}) {
     for (const Case& c : cases) {

@@ -128,6 +128,7 @@ TEST(Terminal, EditingKeys) {
       {"4.7k\x15\x1f", "4.7k"},                        // Ctrl-_ takes back the Ctrl-U
       {"4.7k\x7f\x7f\x18\x15", "4.7"},                 // and so does Ctrl-X Ctrl-U
       {"4.7k\x15M\x15\x19\x1by", "4.7k"},              // Alt-y after Ctrl-Y
+      {"4.7 1k\x1bt", "4.1k 7"},                       // Alt-t
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.keys));
