@@ -228,6 +228,10 @@ KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool a
 // Alt with a printable ASCII byte: readline's keys, upper case as lower.
 KeyKind key_of_alt(unsigned char c) {
   switch (c) {
+    case '<':
+      return KeyKind::oldest;
+    case '>':
+      return KeyKind::newest;
     case 'b':
     case 'B':
       return KeyKind::word_left;

@@ -32,11 +32,12 @@
 // Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
 // ignored key.
 //
-// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d, Alt-t and Alt-y
-// are readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word
-// before the cursor, Alt with any other printable byte is ignored, and Alt with another control key
-// or a byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
-// Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
+// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d, Alt-t, Alt-y,
+// Alt-< and Alt-> are readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS)
+// deletes the word before the cursor, Alt with any other printable byte is ignored, and Alt with
+// another control key or a byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no
+// sequence is Alt with Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a
+// sequence.
 //
 // Ctrl-X starts a pair: Ctrl-X Ctrl-U is undo. Ctrl-X before any other byte is dropped as an
 // ignored key, and that byte is read as a key of its own, so that nothing typed is lost.
@@ -72,6 +73,8 @@ enum class KeyKind {
   undo,              // Ctrl-_, Ctrl-X Ctrl-U: back one edit
   yank_pop,          // Alt-y, right after Ctrl-Y: the kill before in place of the text yanked
   transpose_words,   // Alt-t: the word before the cursor dragged past the next
+  oldest,            // Alt-<: the first line of the history
+  newest,            // Alt->: the line being typed, after the history
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L

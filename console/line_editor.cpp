@@ -179,6 +179,8 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::undo, &LineEditor::undo},
     {KeyKind::yank_pop, &LineEditor::yank_pop},
     {KeyKind::transpose_words, &LineEditor::transpose_words},
+    {KeyKind::oldest, &LineEditor::recall_oldest},
+    {KeyKind::newest, &LineEditor::recall_newest},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -375,6 +377,20 @@ EditOutcome LineEditor::recall_older(const Key& /*key*/) {
 EditOutcome LineEditor::recall_newer(const Key& /*key*/) {
   if (draft_index_ + 1 < drafts_.size()) {
     recall(draft_index_ + 1);
+  }
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::recall_oldest(const Key& /*key*/) {
+  if (draft_index_ > 0) {
+    recall(0);
+  }
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::recall_newest(const Key& /*key*/) {
+  if (draft_index_ + 1 < drafts_.size()) {
+    recall(drafts_.size() - 1);
   }
   return EditOutcome::editing;
 }

@@ -78,6 +78,8 @@ class LineEditor {
   EditOutcome undo(const Key& key);
   EditOutcome yank_pop(const Key& key);
   EditOutcome transpose_words(const Key& key);
+  EditOutcome recall_oldest(const Key& key);
+  EditOutcome recall_newest(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);

@@ -393,6 +393,7 @@ TEST(KeyDecoder, AltWithAKey) {
       {"\x1b\x7f\x1b\b", {K::kill_word_before, K::kill_word_before}},
       {"\x1by\x1bY", {K::yank_pop, K::yank_pop}},
       {"\x1bt\x1bT", {K::transpose_words, K::transpose_words}},
+      {"\x1b<\x1b>", {K::oldest, K::newest}},
       {"\x1b"
        "a\x1b"
        "1\x1b.\x1b ",

@@ -57,6 +57,10 @@ inline std::string_view name_of(KeyKind kind) {
       return "yank_pop";
     case KeyKind::transpose_words:
       return "transpose_words";
+    case KeyKind::oldest:
+      return "oldest";
+    case KeyKind::newest:
+      return "newest";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

@@ -459,6 +459,21 @@ TEST(LineEditor, HistoryRecallsEarlierLinesOfThisRun) {
     EXPECT_EQ(got.line, c.line);
     EXPECT_EQ(got.cursor, c.line.size());
   }
+  // Alt-< and Alt->: the oldest line, and the line being typed.
+  const Case first_and_last[] = {
+      {"\x1b<", "1"},
+      {"\x1b<\x1b<", "1"},
+      {"4.7\x1b<\x1b>", "4.7"},
+      {std::string(up) + "\x1b>", ""},
+      {"\x1b>", ""},
+      {"\x1b<" + std::string(down), "2"},
+  };
+  for (const Case& c : first_and_last) {
+    SCOPED_TRACE(visible(c.bytes));
+    const Edited got = edit(editor, c.bytes, false);
+    EXPECT_EQ(got.line, c.line);
+    EXPECT_EQ(got.cursor, c.line.size());
+  }
   // Each line keeps its own steps while the line is typed, back to the line as recalled.
   const Case undo_cases[] = {
       {std::string(up) + "\x7f\x1f", "3"},

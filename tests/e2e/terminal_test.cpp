@@ -176,6 +176,9 @@ TEST(Terminal, HistoryRecallsEarlierLines) {
   // The newest line is 4.7k again; Down past it gives back what was being typed.
   EXPECT_NE(s.answer("1" + up + up + down + down + "5\r").find(answer_to("15")), std::string::npos);
   EXPECT_NE(s.answer("\x10\x10\x10\x0e\r").find(answer_to("4.7k")), std::string::npos);
+  // Alt-< recalls the first line of the run; Alt-> comes back to the line being typed.
+  EXPECT_NE(s.answer("22\x1b<\r").find(answer_to("4.7k")), std::string::npos);
+  EXPECT_NE(s.answer("1\x1b<\x1b>5\r").find(answer_to("15")), std::string::npos);
   s.session.type("\r");
   s.expect_clean_end();
 }
