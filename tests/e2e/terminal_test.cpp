@@ -160,6 +160,16 @@ TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
       << visible(received);
 }
 
+TEST(Terminal, APastedEmptyLineEndsTheDialogueAndWhatFollowsIsNotAnswered) {
+  Started s;
+  s.session.type("4.7k\r\r220\r");
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.find(prompt)), echo("4.7k") + answer_to("4.7k") + echo(""))
+      << visible(received);
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
