@@ -291,6 +291,14 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
   }
 }
 
+bool KeyDecoder::take_lone_escape() {
+  if (!holds_lone_escape()) {
+    return false;
+  }
+  state_ = State::ground;
+  return true;
+}
+
 void KeyDecoder::finish_sequence(KeyKind kind, Sequence<Key>& keys) {
   keys.push_back(key_of(kind));
   state_ = State::ground;
@@ -429,6 +437,9 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     case ctrl('F'):
       kind = KeyKind::right;
       break;
+    case ctrl('G'):
+      kind = KeyKind::abort;
+      break;
     case ctrl('K'):
       kind = KeyKind::kill_to_end;
       break;
@@ -440,6 +451,12 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
       break;
     case ctrl('P'):
       kind = KeyKind::older;
+      break;
+    case ctrl('R'):
+      kind = KeyKind::search_older;
+      break;
+    case ctrl('S'):  // reaches the tool: raw mode turns the terminal's flow control (IXON) off
+      kind = KeyKind::search_newer;
       break;
     case ctrl('T'):
       kind = KeyKind::transpose_chars;

@@ -75,6 +75,10 @@ enum class KeyKind {
   transpose_words,   // Alt-t: the word before the cursor dragged past the next
   oldest,            // Alt-<: the first line of the history
   newest,            // Alt->: the line being typed, after the history
+  search_older,      // Ctrl-R: incremental search back through the history
+  search_newer,      // Ctrl-S: incremental search forward
+  abort,             // Ctrl-G: ends a search where it began
+  escape,            // Escape alone, told by no byte after it for a while (take_lone_escape)
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L
@@ -99,6 +103,12 @@ class KeyDecoder {
 
   // Appends the keys that byte completes to keys.
   void feed(char byte, Sequence<Key>& keys);
+
+  // Whether the last byte was an ESC that nothing has followed yet.
+  [[nodiscard]] bool holds_lone_escape() const { return state_ == State::escape && !alt_; }
+  // The same, and if so, forgets that ESC: the caller has waited long enough to take it as the
+  // Escape key alone. Only a search waits so.
+  bool take_lone_escape();
 
  private:
   enum class State {

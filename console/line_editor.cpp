@@ -18,11 +18,12 @@ void LineEditor::start_line() {
   line_.clear();
   cursor_ = 0;
   changes_.clear();
+  searching_ = false;
   previous_key_ = KeyKind::ignored;
   drafts_.clear();
   drafts_.reserve(history_.size() + 1);
-  for (const Bytes& line : history_) {
-    drafts_.push_back(Draft{line, {}});
+  for (const Bytes& remembered : history_) {
+    drafts_.push_back(Draft{remembered, {}});
   }
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
@@ -181,6 +182,10 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::transpose_words, &LineEditor::transpose_words},
     {KeyKind::oldest, &LineEditor::recall_oldest},
     {KeyKind::newest, &LineEditor::recall_newest},
+    {KeyKind::search_older, &LineEditor::search_older},
+    {KeyKind::search_newer, &LineEditor::search_newer},
+    {KeyKind::abort, &LineEditor::nothing},
+    {KeyKind::escape, &LineEditor::nothing},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -190,9 +195,48 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::ignored, &LineEditor::nothing},
 }};
 
-constexpr bool LineEditor::bindings_in_key_order() {
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    if (static_cast<std::size_t>(bindings[i].key) != i) {
+// While a search goes on: the keys of the search, and the keys that end it to make their own edit.
+constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::search_bindings{{
+    {KeyKind::insert, &LineEditor::search_for_more},
+    {KeyKind::tab, &LineEditor::leave_search_then},
+    {KeyKind::enter, &LineEditor::accept_search},
+    {KeyKind::backspace, &LineEditor::search_step_back},
+    {KeyKind::delete_under, &LineEditor::leave_search_then},
+    {KeyKind::ctrl_d, &LineEditor::leave_search_then},
+    {KeyKind::left, &LineEditor::leave_search_then},
+    {KeyKind::right, &LineEditor::leave_search_then},
+    {KeyKind::home, &LineEditor::leave_search_then},
+    {KeyKind::end, &LineEditor::leave_search_then},
+    {KeyKind::word_left, &LineEditor::leave_search_then},
+    {KeyKind::word_right, &LineEditor::leave_search_then},
+    {KeyKind::kill_to_start, &LineEditor::leave_search_then},
+    {KeyKind::kill_to_end, &LineEditor::leave_search_then},
+    {KeyKind::delete_word, &LineEditor::leave_search_then},
+    {KeyKind::kill_word_before, &LineEditor::leave_search_then},
+    {KeyKind::kill_word_after, &LineEditor::leave_search_then},
+    {KeyKind::yank, &LineEditor::leave_search_then},
+    {KeyKind::transpose_chars, &LineEditor::leave_search_then},
+    {KeyKind::undo, &LineEditor::leave_search_then},
+    {KeyKind::yank_pop, &LineEditor::leave_search_then},
+    {KeyKind::transpose_words, &LineEditor::leave_search_then},
+    {KeyKind::oldest, &LineEditor::leave_search_then},
+    {KeyKind::newest, &LineEditor::leave_search_then},
+    {KeyKind::search_older, &LineEditor::search_older},
+    {KeyKind::search_newer, &LineEditor::search_newer},
+    {KeyKind::abort, &LineEditor::abort_search},
+    {KeyKind::escape, &LineEditor::abort_search},
+    {KeyKind::older, &LineEditor::leave_search_then},
+    {KeyKind::newer, &LineEditor::leave_search_then},
+    {KeyKind::clear_screen, &LineEditor::clear_screen},  // the search goes on on a cleared screen
+    {KeyKind::interrupt, &LineEditor::leave_search_then},
+    {KeyKind::suspend, &LineEditor::suspend},
+    {KeyKind::cursor_report, &LineEditor::nothing},
+    {KeyKind::ignored, &LineEditor::nothing},
+}};
+
+constexpr bool LineEditor::in_key_order(const std::array<Binding, key_kinds>& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<std::size_t>(table[i].key) != i) {
       return false;
     }
   }
@@ -200,9 +244,11 @@ constexpr bool LineEditor::bindings_in_key_order() {
 }
 
 EditOutcome LineEditor::apply(const Key& key) {
-  static_assert(bindings_in_key_order(), "bindings is indexed by KeyKind");
+  static_assert(in_key_order(bindings), "bindings is indexed by KeyKind");
+  static_assert(in_key_order(search_bindings), "search_bindings is indexed by KeyKind");
   after_kill_ = std::exchange(last_key_killed_, false);
-  const EditOutcome outcome = (this->*bindings[static_cast<std::size_t>(key.kind)].edit)(key);
+  const auto& table = searching_ ? search_bindings : bindings;
+  const EditOutcome outcome = (this->*table[static_cast<std::size_t>(key.kind)].edit)(key);
   previous_key_ = key.kind;
   return outcome;
 }

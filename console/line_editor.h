@@ -11,6 +11,13 @@
 // Each kind of key makes one edit, by the table `bindings` in line_editor.cpp: a key is bound to
 // another edit there, in its one line. Which bytes are which key is key_decoder.cpp's.
 //
+// Ctrl-R and Ctrl-S search the history as readline's incremental search does: typed characters
+// add to what is searched for, and the line that holds it is shown, the cursor on the match,
+// after a prompt of its own (search_prompt). Ctrl-R and Ctrl-S again find the next match back or
+// forward, Backspace takes back the last step, Enter ends the line with the line found, Ctrl-G
+// or Escape goes back to the line as it was before the search, and any other editing key ends
+// the search on the line found and then does its own edit there.
+//
 // Undo steps back through the changes of the line, each key's one step (a run of typed
 // characters is one), to the line as it was begun or recalled: every line of the history keeps
 // its own steps while the line is typed, as with readline.
@@ -18,6 +25,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/bytes.h"
@@ -54,6 +62,12 @@ class LineEditor {
   [[nodiscard]] const Bytes& line() const { return line_; }
   [[nodiscard]] std::size_t cursor() const { return cursor_; }  // a byte offset into line()
 
+  // While a search goes on, what to show in place of the prompt: readline's
+  // "(reverse-i-search)`text': ", "(i-search)`text': ", or either after "failed " when no line
+  // holds the text.
+  [[nodiscard]] bool searching() const { return searching_; }
+  [[nodiscard]] Bytes search_prompt() const;
+
  private:
   // The edits that keys are bound to, one each.
   EditOutcome insert_text(const Key& key);
@@ -80,6 +94,14 @@ class LineEditor {
   EditOutcome transpose_words(const Key& key);
   EditOutcome recall_oldest(const Key& key);
   EditOutcome recall_newest(const Key& key);
+  EditOutcome search_older(const Key& key);
+  EditOutcome search_newer(const Key& key);
+  // The edits of keys while a search goes on.
+  EditOutcome search_for_more(const Key& key);
+  EditOutcome search_step_back(const Key& key);
+  EditOutcome accept_search(const Key& key);
+  EditOutcome abort_search(const Key& key);
+  EditOutcome leave_search_then(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);
@@ -94,9 +116,12 @@ class LineEditor {
   };
   static constexpr std::size_t key_kinds = static_cast<std::size_t>(KeyKind::ignored) + 1;
   // Indexed by KeyKind; defined constexpr in line_editor.cpp, so never initialised at run time.
+  // The second holds the keys' edits while a search goes on.
   static const std::array<Binding, key_kinds>
       bindings;  // NOLINT(bugprone-dynamic-static-initializers)
-  [[nodiscard]] static constexpr bool bindings_in_key_order();
+  static const std::array<Binding, key_kinds>
+      search_bindings;  // NOLINT(bugprone-dynamic-static-initializers)
+  [[nodiscard]] static constexpr bool in_key_order(const std::array<Binding, key_kinds>& table);
 
   void replace(std::size_t from, std::size_t to, std::string_view text);
   void insert(std::string_view text);
@@ -151,6 +176,34 @@ class LineEditor {
   std::size_t yanked_to_ = 0;
   bool last_key_killed_ = false;
   bool after_kill_ = false;  // the key being applied came right after a kill
+
+  // A place in the drafts: the line, and a byte offset into it.
+  struct Place {
+    std::size_t draft = 0;
+    std::size_t at = 0;
+  };
+  // Where a search stood before one of its steps, for Backspace.
+  struct SearchStep {
+    Place place;
+    std::size_t text_size = 0;
+    bool forward = false;
+    bool failed = false;
+  };
+  [[nodiscard]] const Bytes& draft_line(std::size_t draft) const;
+  [[nodiscard]] std::optional<Place> find(Place from, bool forward) const;
+  EditOutcome search_again(bool forward);
+  void search_from(Place from);
+  void show(Place place);
+  void end_search();
+
+  // The line shown while searching is the current draft, with the cursor on the match.
+  bool searching_ = false;
+  bool search_forward_ = false;
+  bool search_failed_ = false;  // no line holds search_text_: the last match stays shown
+  Bytes search_text_;
+  Bytes last_search_text_;  // for Ctrl-R or Ctrl-S right at the start of the next search
+  Place search_origin_;
+  Sequence<SearchStep> search_steps_;
 };
 
 }  // namespace console

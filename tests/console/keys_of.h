@@ -61,6 +61,14 @@ inline std::string_view name_of(KeyKind kind) {
       return "oldest";
     case KeyKind::newest:
       return "newest";
+    case KeyKind::search_older:
+      return "search_older";
+    case KeyKind::search_newer:
+      return "search_newer";
+    case KeyKind::abort:
+      return "abort";
+    case KeyKind::escape:
+      return "escape";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

@@ -93,8 +93,8 @@ TEST(LineEditor, EditingKeys) {
       {"abc\t", "abc     ", 8},
       {"\t\t", std::string(16, ' '), 16},
       {"abcdefgh\t", "abcdefgh        ", 16},
-      {"ab\x02\t", "a       b", 8},                          // counted at the cursor
-      {"a\x07\x12\x16\x1c\x1b[1;5C\x1b[2~\x1bxb", "ab", 2},  // ignored keys change nothing
+      {"ab\x02\t", "a       b", 8},                      // counted at the cursor
+      {"a\x07\x16\x1c\x1b[1;5C\x1b[2~\x1bxb", "ab", 2},  // ignored keys change nothing
       {"\x0c"
        "4",
        "4", 1},  // Ctrl-L keeps the line
@@ -489,6 +489,137 @@ TEST(LineEditor, HistoryRecallsEarlierLinesOfThisRun) {
   // The edits above did not change the history itself.
   EXPECT_EQ(edit(editor, std::string(up) + std::string(up), false).line, "2");
   EXPECT_EQ(edit(editor, std::string(up), false).line, "3");
+}
+
+TEST(LineEditor, CtrlRAndCtrlSSearchTheHistory) {
+  LineEditor editor(false);
+  for (const std::string_view typed : {"4.7k\r", "220\r", "4.7M\r", "1k\r"}) {
+    edit(editor, typed, false);
+    editor.remember_line();
+  }
+  const std::string back = "(reverse-i-search)`";
+  const std::string forward = "(i-search)`";
+  const std::string failed = "(failed reverse-i-search)`";
+  struct Case {
+    std::string bytes;
+    std::string line;
+    std::size_t cursor;
+    std::string prompt;  // empty once the search is over
+    EditOutcome outcome = EditOutcome::editing;
+  };
+  const Case cases[] = {
+      {"\x12", "", 0, back + "': "},
+      {"\x12"
+       "4",
+       "4.7M", 0, back + "4': "},  // the newest line that holds it
+      {"\x12"
+       "7",
+       "4.7M", 2, back + "7': "},  // the cursor on the match
+      {"\x12"
+       "4.7k",
+       "4.7k", 0, back + "4.7k': "},
+      {"\x12"
+       "4\x12",
+       "4.7k", 0, back + "4': "},  // Ctrl-R again: the next match back
+      {"\x12"
+       "2\x12",
+       "220", 0, back + "2': "},  // which may be in the same line
+      {"\x12"
+       "4\x12\x12",
+       "4.7k", 0, failed + "4': "},  // none older: the last stays
+      {"\x12"
+       "4\x12\x13",
+       "4.7M", 0, forward + "4': "},  // Ctrl-S: the next match forward
+      {"\x12"
+       "x",
+       "", 0, failed + "x': "},
+      {"\x12"
+       "x\x7f",
+       "", 0, back + "': "},  // Backspace takes back the last step
+      {"\x12"
+       "4\x12\x7f",
+       "4.7M", 0, back + "4': "},
+      {"\x12"
+       "4\x12\x7f\x7f\x7f",
+       "", 0, back + "': "},
+      {"4.7\x12"
+       "4",
+       "4.7", 0, back + "4': "},  // the line being typed is searched first
+      {"\x1b[A\x12"
+       "4",
+       "4.7M", 0, back + "4': "},  // from a recalled line, back from it
+      {"\x13"
+       "22",
+       "", 0, "(failed i-search)`22': "},  // nothing newer than the line typed
+      {"\x1b<\x13"
+       "22",
+       "220", 0, forward + "22': "},
+      {"\x12"
+       "22\x0c",
+       "220", 0, back + "22': ", EditOutcome::clear_screen},
+      // Enter ends the line with the line found; Ctrl-G goes back to the line as it was.
+      {"\x12"
+       "22\r",
+       "220", 0, "", EditOutcome::line_ended},
+      {"\x12"
+       "x\r",
+       "", 0, "", EditOutcome::line_ended},
+      {"9\x12"
+       "22\x07",
+       "9", 1, ""},
+      {"\x1b[A\x1b[D\x12"
+       "22\x07",
+       "1k", 1, ""},
+      // Any other key ends the search on the line found, then makes its own edit.
+      {"\x12"
+       "22\x05",
+       "220", 3, ""},
+      {"\x12"
+       "22\x05"
+       "0",
+       "2200", 4, ""},
+      {"\x12"
+       "20\x1b[C",
+       "220", 2, ""},
+      {"\x12"
+       "7\x01\x0b",
+       "", 0, ""},
+      {"\x12"
+       "7\x1b[A",
+       "220", 3, ""},  // Up from the line found
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    const Edited got = edit(editor, c.bytes, false);
+    EXPECT_EQ(got.line, c.line);
+    EXPECT_EQ(got.cursor, c.cursor);
+    EXPECT_EQ(got.outcome, c.outcome);
+    EXPECT_EQ(editor.searching(), !c.prompt.empty());
+    if (editor.searching()) {
+      EXPECT_EQ(editor.search_prompt(), c.prompt);
+    }
+  }
+  // Escape alone, as the reader makes it, goes back as Ctrl-G does; outside a search it does
+  // nothing.
+  edit(editor,
+       "9\x12"
+       "22",
+       false);
+  EXPECT_EQ(editor.apply(Key{KeyKind::escape, {}}), EditOutcome::editing);
+  EXPECT_FALSE(editor.searching());
+  EXPECT_EQ(editor.line(), "9");
+  EXPECT_EQ(editor.apply(Key{KeyKind::escape, {}}), EditOutcome::editing);
+  EXPECT_EQ(editor.line(), "9");
+  // Right at the start of a search, Ctrl-R searches again for what the last search looked for.
+  edit(editor,
+       "\x12"
+       "4.\r",
+       false);
+  EXPECT_EQ(edit(editor, "\x12\x12", false).line, "4.7M");
+  EXPECT_EQ(editor.search_prompt(), back + "4.': ");
+  // The search changed no line of the history.
+  EXPECT_EQ(edit(editor, "\x1b<", false).line, "4.7k");
+  EXPECT_EQ(edit(editor, std::string("\x1b[A") + "\x1b[A", false).line, "4.7M");
 }
 
 }  // namespace
