@@ -8,8 +8,9 @@
 // character and one column. A Tab inserts blanks up to the next multiple of eight screen
 // columns from the start of the line.
 //
-// Each kind of key makes one edit, by the table `bindings` in line_editor.cpp: a key is bound to
-// another edit there, in its one line. Which bytes are which key is key_decoder.cpp's.
+// Each kind of key makes one edit, by the table `bindings` in line_editor.cpp (`search_bindings`
+// while a search goes on): a key is bound to another edit there, in its one line. Which bytes are
+// which key is key_decoder.cpp's.
 //
 // Ctrl-R and Ctrl-S search the history as readline's incremental search does: typed characters
 // add to what is searched for, and the line that holds it is shown, the cursor on the match,
