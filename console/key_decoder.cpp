@@ -245,9 +245,13 @@ KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool a
   return key_of_letter(parameters, final_byte, {.shift = false, .alt = alt, .ctrl = true});
 }
 
-// Alt with a printable ASCII byte: readline's word keys, upper case as lower.
+// Alt with a printable ASCII byte: readline's keys, upper case as lower.
 KeyKind key_of_alt(unsigned char c) {
   switch (c) {
+    case '<':
+      return KeyKind::oldest;
+    case '>':
+      return KeyKind::newest;
     case 'b':
     case 'B':
       return KeyKind::word_left;
@@ -257,6 +261,12 @@ KeyKind key_of_alt(unsigned char c) {
     case 'd':
     case 'D':
       return KeyKind::kill_word_after;
+    case 't':
+    case 'T':
+      return KeyKind::transpose_words;
+    case 'y':
+    case 'Y':
+      return KeyKind::yank_pop;
     default:
       return KeyKind::ignored;
   }
@@ -297,7 +307,22 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
     case State::string_escape:
       feed_string_escape(c, keys);
       return;
+    case State::ctrl_x:
+      if (c == ctrl('U')) {
+        finish_sequence(KeyKind::undo, keys);
+      } else {
+        drop_sequence_before(c, keys);
+      }
+      return;
   }
+}
+
+bool KeyDecoder::take_lone_escape() {
+  if (!holds_lone_escape()) {
+    return false;
+  }
+  state_ = State::ground;
+  return true;
 }
 
 void KeyDecoder::finish_sequence(KeyKind kind, Sequence<Key>& keys) {
@@ -474,6 +499,9 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     case ctrl('F'):
       kind = KeyKind::right;
       break;
+    case ctrl('G'):
+      kind = KeyKind::abort;
+      break;
     case ctrl('K'):
       kind = KeyKind::kill_to_end;
       break;
@@ -486,17 +514,32 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     case ctrl('P'):
       kind = KeyKind::older;
       break;
+    case ctrl('R'):
+      kind = KeyKind::search_older;
+      break;
+    case ctrl('S'):  // reaches the tool: raw mode turns the terminal's flow control (IXON) off
+      kind = KeyKind::search_newer;
+      break;
+    case ctrl('T'):
+      kind = KeyKind::transpose_chars;
+      break;
     case ctrl('U'):
       kind = KeyKind::kill_to_start;
       break;
     case ctrl('W'):
       kind = KeyKind::delete_word;
       break;
+    case ctrl('X'):
+      state_ = State::ctrl_x;
+      return;
     case ctrl('Y'):
       kind = KeyKind::yank;
       break;
     case ctrl('Z'):
       kind = KeyKind::suspend;
+      break;
+    case ctrl('_'):  // 0x1F, which most terminals also send for Ctrl-/
+      kind = KeyKind::undo;
       break;
     default:
       break;

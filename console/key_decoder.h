@@ -45,12 +45,15 @@
 // Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
 // ignored key.
 //
-// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f and Alt-d are word
-// keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS) deletes the word before the
-// cursor, Alt with P X ] ^ or _ starts a control string, Alt with any other printable byte is
-// ignored, and Alt with another control key or a
-// byte from 128 is that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with
-// Escape, ignored. Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
+// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d, Alt-t, Alt-y,
+// Alt-< and Alt-> are readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS)
+// deletes the word before the cursor, Alt with P X ] ^ or _ starts a control string, Alt with
+// any other printable byte is ignored, and Alt with another control key or a byte from 128 is
+// that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with Escape, ignored.
+// Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
+//
+// Ctrl-X starts a pair: Ctrl-X Ctrl-U is undo. Ctrl-X before any other byte is dropped as an
+// ignored key, and that byte is read as a key of its own, so that nothing typed is lost.
 #pragma once
 
 #include <cstddef>
@@ -79,6 +82,16 @@ enum class KeyKind {
   kill_word_before,  // Alt-Backspace: the alphanumeric word before the cursor
   kill_word_after,   // Alt-d: from the cursor to the end of the alphanumeric word
   yank,              // Ctrl-Y: the text the last kill removed, back at the cursor
+  transpose_chars,   // Ctrl-T: the character before the cursor dragged past the next
+  undo,              // Ctrl-_, Ctrl-X Ctrl-U: back one edit
+  yank_pop,          // Alt-y, right after Ctrl-Y: the kill before in place of the text yanked
+  transpose_words,   // Alt-t: the word before the cursor dragged past the next
+  oldest,            // Alt-<: the first line of the history
+  newest,            // Alt->: the line being typed, after the history
+  search_older,      // Ctrl-R: incremental search back through the history
+  search_newer,      // Ctrl-S: incremental search forward
+  abort,             // Ctrl-G: ends a search where it began
+  escape,            // Escape alone, told by no byte after it for a while (take_lone_escape)
   older,             // Up, Ctrl-P
   newer,             // Down, Ctrl-N
   clear_screen,      // Ctrl-L
@@ -104,6 +117,12 @@ class KeyDecoder {
   // Appends the keys that byte completes to keys.
   void feed(char byte, Sequence<Key>& keys);
 
+  // Whether the last byte was an ESC that nothing has followed yet.
+  [[nodiscard]] bool holds_lone_escape() const { return state_ == State::escape && !alt_; }
+  // The same, and if so, forgets that ESC: the caller has waited long enough to take it as the
+  // Escape key alone. Only a search waits so.
+  bool take_lone_escape();
+
  private:
   enum class State {
     ground,
@@ -113,6 +132,7 @@ class KeyDecoder {
     ss3,             // ESC O and its parameter bytes so far
     control_string,  // ESC P, ESC X, ESC ], ESC ^ or ESC _ and the string's bytes so far
     string_escape,   // an ESC within a control string: ST, or the string cut off
+    ctrl_x,          // Ctrl-X, the first of a pair
   };
   void feed_ground(unsigned char c, Sequence<Key>& keys);
   void feed_escape(unsigned char c, Sequence<Key>& keys);

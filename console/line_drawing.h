@@ -80,6 +80,10 @@ class LineDrawing {
   // A fresh line after prompt, with the cursor at the start of an empty screen row.
   void start_row(std::string_view prompt);
 
+  // Another prompt for the same row from the next render on, drawn as any change is (a search
+  // shows its own in place of the prompt).
+  void change_prompt(std::string_view prompt) { prompt_ = prompt; }
+
   // Bytes that turn what was drawn last into prompt and line, with the cursor at a byte offset
   // into line, at a screen width columns wide.
   //

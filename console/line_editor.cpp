@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -16,7 +17,14 @@ constexpr std::string_view tab_blanks = "        ";  // tab_width of them
 void LineEditor::start_line() {
   line_.clear();
   cursor_ = 0;
-  drafts_ = history_;
+  changes_.clear();
+  searching_ = false;
+  previous_key_ = KeyKind::ignored;
+  drafts_.clear();
+  drafts_.reserve(history_.size() + 1);
+  for (const Bytes& remembered : history_) {
+    drafts_.push_back(Draft{remembered, {}});
+  }
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
 }
@@ -42,8 +50,33 @@ std::size_t LineEditor::columns_before_cursor() const {
   return screen_columns(slice(line_, 0, cursor_), utf8_, columns_);
 }
 
+namespace {
+
+bool is_typing(KeyKind kind) {
+  return kind == KeyKind::insert || kind == KeyKind::tab;
+}
+
+}  // namespace
+
+// Every change of the line comes through here, to be kept for undo. Characters typed one after
+// another join the step before them, so that undo takes back a word typed, not a letter.
+void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text) {
+  if (from == to && text.empty()) {
+    return;
+  }
+  const bool continues_typing = from == to && is_typing(previous_key_) && !changes_.empty() &&
+                                changes_.back().at + changes_.back().inserted == from;
+  if (continues_typing) {
+    changes_.back().inserted += text.size();
+  } else {
+    changes_.push_back(Change{from, Bytes(slice(line_, from, to - from)), text.size(), cursor_});
+  }
+  line_.erase(from, to - from);
+  line_.insert(from, text);
+}
+
 void LineEditor::insert(std::string_view text) {
-  line_.insert(cursor_, text);
+  replace(cursor_, cursor_, text);
   cursor_ += text.size();
   // Marks that stood alone at the start of the line now belong to what was typed before them:
   // the cursor goes past them, so that it stays between screen characters.
@@ -53,14 +86,15 @@ void LineEditor::insert(std::string_view text) {
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to) {
-  line_.erase(from, to - from);
+  replace(from, to, {});
   cursor_ = from;
 }
 
 void LineEditor::recall(std::size_t index) {
-  drafts_[draft_index_] = line_;
+  drafts_[draft_index_] = Draft{std::move(line_), std::move(changes_)};
   draft_index_ = index;
-  line_ = drafts_[index];
+  line_ = std::move(drafts_[index].line);
+  changes_ = std::move(drafts_[index].changes);
   cursor_ = line_.size();
 }
 
@@ -105,13 +139,20 @@ void LineEditor::kill(std::size_t from, std::size_t to) {
   }
   const std::string_view text = slice(line_, from, to - from);
   if (!after_kill_) {
-    killed_ = text;
+    newest_kill_ = (newest_kill_ + 1) % kill_ring_size;
+    kill_count_ = std::min(kill_count_ + 1, kill_ring_size);
+    kills_[newest_kill_] = text;
   } else if (from < cursor_) {
-    killed_.insert(0, text);
+    kills_[newest_kill_].insert(0, text);
   } else {
-    killed_ += text;
+    kills_[newest_kill_] += text;
   }
+  yank_back_ = 0;
   erase(from, to);
+}
+
+const Bytes& LineEditor::kill_to_yank() const {
+  return kills_[(newest_kill_ + kill_ring_size - yank_back_) % kill_ring_size];
 }
 
 // The edit each kind of key makes, in the order of KeyKind (asserted in apply). To bind a key
@@ -135,6 +176,16 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::kill_word_before, &LineEditor::kill_word_before},
     {KeyKind::kill_word_after, &LineEditor::kill_word_after},
     {KeyKind::yank, &LineEditor::yank},
+    {KeyKind::transpose_chars, &LineEditor::transpose_characters},
+    {KeyKind::undo, &LineEditor::undo},
+    {KeyKind::yank_pop, &LineEditor::yank_pop},
+    {KeyKind::transpose_words, &LineEditor::transpose_words},
+    {KeyKind::oldest, &LineEditor::recall_oldest},
+    {KeyKind::newest, &LineEditor::recall_newest},
+    {KeyKind::search_older, &LineEditor::search_older},
+    {KeyKind::search_newer, &LineEditor::search_newer},
+    {KeyKind::abort, &LineEditor::nothing},
+    {KeyKind::escape, &LineEditor::nothing},
     {KeyKind::older, &LineEditor::recall_older},
     {KeyKind::newer, &LineEditor::recall_newer},
     {KeyKind::clear_screen, &LineEditor::clear_screen},
@@ -144,9 +195,48 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::ignored, &LineEditor::nothing},
 }};
 
-constexpr bool LineEditor::bindings_in_key_order() {
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    if (static_cast<std::size_t>(bindings[i].key) != i) {
+// While a search goes on: the keys of the search, and the keys that end it to make their own edit.
+constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::search_bindings{{
+    {KeyKind::insert, &LineEditor::search_for_more},
+    {KeyKind::tab, &LineEditor::leave_search_then},
+    {KeyKind::enter, &LineEditor::accept_search},
+    {KeyKind::backspace, &LineEditor::search_step_back},
+    {KeyKind::delete_under, &LineEditor::leave_search_then},
+    {KeyKind::ctrl_d, &LineEditor::leave_search_then},
+    {KeyKind::left, &LineEditor::leave_search_then},
+    {KeyKind::right, &LineEditor::leave_search_then},
+    {KeyKind::home, &LineEditor::leave_search_then},
+    {KeyKind::end, &LineEditor::leave_search_then},
+    {KeyKind::word_left, &LineEditor::leave_search_then},
+    {KeyKind::word_right, &LineEditor::leave_search_then},
+    {KeyKind::kill_to_start, &LineEditor::leave_search_then},
+    {KeyKind::kill_to_end, &LineEditor::leave_search_then},
+    {KeyKind::delete_word, &LineEditor::leave_search_then},
+    {KeyKind::kill_word_before, &LineEditor::leave_search_then},
+    {KeyKind::kill_word_after, &LineEditor::leave_search_then},
+    {KeyKind::yank, &LineEditor::leave_search_then},
+    {KeyKind::transpose_chars, &LineEditor::leave_search_then},
+    {KeyKind::undo, &LineEditor::leave_search_then},
+    {KeyKind::yank_pop, &LineEditor::leave_search_then},
+    {KeyKind::transpose_words, &LineEditor::leave_search_then},
+    {KeyKind::oldest, &LineEditor::leave_search_then},
+    {KeyKind::newest, &LineEditor::leave_search_then},
+    {KeyKind::search_older, &LineEditor::search_older},
+    {KeyKind::search_newer, &LineEditor::search_newer},
+    {KeyKind::abort, &LineEditor::abort_search},
+    {KeyKind::escape, &LineEditor::abort_search},
+    {KeyKind::older, &LineEditor::leave_search_then},
+    {KeyKind::newer, &LineEditor::leave_search_then},
+    {KeyKind::clear_screen, &LineEditor::clear_screen},  // the search goes on on a cleared screen
+    {KeyKind::interrupt, &LineEditor::leave_search_then},
+    {KeyKind::suspend, &LineEditor::suspend},
+    {KeyKind::cursor_report, &LineEditor::nothing},
+    {KeyKind::ignored, &LineEditor::nothing},
+}};
+
+constexpr bool LineEditor::in_key_order(const std::array<Binding, key_kinds>& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<std::size_t>(table[i].key) != i) {
       return false;
     }
   }
@@ -154,9 +244,13 @@ constexpr bool LineEditor::bindings_in_key_order() {
 }
 
 EditOutcome LineEditor::apply(const Key& key) {
-  static_assert(bindings_in_key_order(), "bindings is indexed by KeyKind");
+  static_assert(in_key_order(bindings), "bindings is indexed by KeyKind");
+  static_assert(in_key_order(search_bindings), "search_bindings is indexed by KeyKind");
   after_kill_ = std::exchange(last_key_killed_, false);
-  return (this->*bindings[static_cast<std::size_t>(key.kind)].edit)(key);
+  const auto& table = searching_ ? search_bindings : bindings;
+  const EditOutcome outcome = (this->*table[static_cast<std::size_t>(key.kind)].edit)(key);
+  previous_key_ = key.kind;
+  return outcome;
 }
 
 EditOutcome LineEditor::insert_text(const Key& key) {
@@ -252,7 +346,70 @@ EditOutcome LineEditor::kill_word_after(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::yank(const Key& /*key*/) {
-  insert(killed_);
+  yanked_from_ = cursor_;
+  yanked_to_ = cursor_ + kill_to_yank().size();
+  insert(kill_to_yank());
+  return EditOutcome::editing;
+}
+
+// Only right after a yank, whose text it replaces with the kill before, as readline's; from the
+// oldest kill it turns back to the newest. Ctrl-Y then yanks what Alt-y showed last.
+EditOutcome LineEditor::yank_pop(const Key& /*key*/) {
+  if ((previous_key_ != KeyKind::yank && previous_key_ != KeyKind::yank_pop) || kill_count_ == 0) {
+    return EditOutcome::editing;
+  }
+  yank_back_ = (yank_back_ + 1) % kill_count_;
+  const Bytes& text = kill_to_yank();
+  replace(yanked_from_, yanked_to_, text);
+  yanked_to_ = yanked_from_ + text.size();
+  cursor_ = yanked_to_;
+  return EditOutcome::editing;
+}
+
+// As readline's: the word that ends at or after the cursor goes before the word before it, and
+// the cursor after both; at the end of the line the last two words swap. With no word before
+// it, nothing happens.
+EditOutcome LineEditor::transpose_words(const Key& /*key*/) {
+  const std::size_t second_start = word_start_before(word_end_after(cursor_));
+  const std::size_t first_start = word_start_before(second_start);
+  const std::size_t first_end = word_end_after(first_start);
+  if (first_end > second_start) {
+    return EditOutcome::editing;
+  }
+  const std::size_t second_end = word_end_after(second_start);
+  Bytes swapped(slice(line_, second_start, second_end - second_start));
+  swapped += slice(line_, first_end, second_start - first_end);
+  swapped += slice(line_, first_start, first_end - first_start);
+  replace(first_start, second_end, swapped);
+  cursor_ = second_end;
+  return EditOutcome::editing;
+}
+
+// As readline's: at the end of the line the last two characters swap, so that a slip just typed
+// is mended without moving back; at the start, or with fewer than two, nothing happens.
+EditOutcome LineEditor::transpose_characters(const Key& /*key*/) {
+  const std::size_t middle = cursor_ == line_.size() ? previous_boundary(cursor_) : cursor_;
+  if (middle == 0) {
+    return EditOutcome::editing;
+  }
+  const std::size_t from = previous_boundary(middle);
+  const std::size_t to = next_boundary(middle);
+  Bytes swapped(slice(line_, middle, to - middle));
+  swapped += slice(line_, from, middle - from);
+  replace(from, to, swapped);
+  cursor_ = to;
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::undo(const Key& /*key*/) {
+  if (changes_.empty()) {
+    return EditOutcome::editing;
+  }
+  const Change& change = changes_.back();
+  line_.erase(change.at, change.inserted);
+  line_.insert(change.at, change.removed);
+  cursor_ = change.cursor;
+  changes_.pop_back();
   return EditOutcome::editing;
 }
 
@@ -266,6 +423,20 @@ EditOutcome LineEditor::recall_older(const Key& /*key*/) {
 EditOutcome LineEditor::recall_newer(const Key& /*key*/) {
   if (draft_index_ + 1 < drafts_.size()) {
     recall(draft_index_ + 1);
+  }
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::recall_oldest(const Key& /*key*/) {
+  if (draft_index_ > 0) {
+    recall(0);
+  }
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::recall_newest(const Key& /*key*/) {
+  if (draft_index_ + 1 < drafts_.size()) {
+    recall(drafts_.size() - 1);
   }
   return EditOutcome::editing;
 }

@@ -8,12 +8,25 @@
 // character and one column. A Tab inserts blanks up to the next multiple of eight screen
 // columns from the start of the line.
 //
-// Each kind of key makes one edit, by the table `bindings` in line_editor.cpp: a key is bound to
-// another edit there, in its one line. Which bytes are which key is key_decoder.cpp's.
+// Each kind of key makes one edit, by the table `bindings` in line_editor.cpp (`search_bindings`
+// while a search goes on): a key is bound to another edit there, in its one line. Which bytes are
+// which key is key_decoder.cpp's.
+//
+// Ctrl-R and Ctrl-S search the history as readline's incremental search does: typed characters
+// add to what is searched for, and the line that holds it is shown, the cursor on the match,
+// after a prompt of its own (search_prompt). Ctrl-R and Ctrl-S again find the next match back or
+// forward, Backspace takes back the last step, Enter ends the line with the line found, Ctrl-G
+// or Escape goes back to the line as it was before the search, and any other editing key ends
+// the search on the line found and then does its own edit there.
+//
+// Undo steps back through the changes of the line, each key's one step (a run of typed
+// characters is one), to the line as it was begun or recalled: every line of the history keeps
+// its own steps while the line is typed, as with readline.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/bytes.h"
@@ -50,6 +63,12 @@ class LineEditor {
   [[nodiscard]] const Bytes& line() const { return line_; }
   [[nodiscard]] std::size_t cursor() const { return cursor_; }  // a byte offset into line()
 
+  // While a search goes on, what to show in place of the prompt: readline's
+  // "(reverse-i-search)`text': ", "(i-search)`text': ", or either after "failed " when no line
+  // holds the text.
+  [[nodiscard]] bool searching() const { return searching_; }
+  [[nodiscard]] Bytes search_prompt() const;
+
  private:
   // The edits that keys are bound to, one each.
   EditOutcome insert_text(const Key& key);
@@ -70,6 +89,20 @@ class LineEditor {
   EditOutcome kill_word_before(const Key& key);
   EditOutcome kill_word_after(const Key& key);
   EditOutcome yank(const Key& key);
+  EditOutcome transpose_characters(const Key& key);
+  EditOutcome undo(const Key& key);
+  EditOutcome yank_pop(const Key& key);
+  EditOutcome transpose_words(const Key& key);
+  EditOutcome recall_oldest(const Key& key);
+  EditOutcome recall_newest(const Key& key);
+  EditOutcome search_older(const Key& key);
+  EditOutcome search_newer(const Key& key);
+  // The edits of keys while a search goes on.
+  EditOutcome search_for_more(const Key& key);
+  EditOutcome search_step_back(const Key& key);
+  EditOutcome accept_search(const Key& key);
+  EditOutcome abort_search(const Key& key);
+  EditOutcome leave_search_then(const Key& key);
   EditOutcome recall_older(const Key& key);
   EditOutcome recall_newer(const Key& key);
   EditOutcome clear_screen(const Key& key);
@@ -84,10 +117,14 @@ class LineEditor {
   };
   static constexpr std::size_t key_kinds = static_cast<std::size_t>(KeyKind::ignored) + 1;
   // Indexed by KeyKind; defined constexpr in line_editor.cpp, so never initialised at run time.
+  // The second holds the keys' edits while a search goes on.
   static const std::array<Binding, key_kinds>
       bindings;  // NOLINT(bugprone-dynamic-static-initializers)
-  [[nodiscard]] static constexpr bool bindings_in_key_order();
+  static const std::array<Binding, key_kinds>
+      search_bindings;  // NOLINT(bugprone-dynamic-static-initializers)
+  [[nodiscard]] static constexpr bool in_key_order(const std::array<Binding, key_kinds>& table);
 
+  void replace(std::size_t from, std::size_t to, std::string_view text);
   void insert(std::string_view text);
   void erase(std::size_t from, std::size_t to);
   void recall(std::size_t index);
@@ -103,17 +140,71 @@ class LineEditor {
   Bytes line_;
   std::size_t cursor_ = 0;
 
+  // One step of undo: where the line now holds inserted bytes at `at`, it held removed, and the
+  // cursor stood at cursor. Kept as the difference, so that a long line does not cost a copy of
+  // itself for each key.
+  struct Change {
+    std::size_t at = 0;
+    Bytes removed;
+    std::size_t inserted = 0;
+    std::size_t cursor = 0;
+  };
+  Sequence<Change> changes_;  // of the line being edited, the newest last
+
+  struct Draft {
+    Bytes line;
+    Sequence<Change> changes;
+  };
   Sequence<Bytes> history_;
   // While a line is typed: a copy of the history plus the new line, so that edits of a recalled
-  // line last until the line ends and the history itself stays as it was.
-  Sequence<Bytes> drafts_;
+  // line last until the line ends and the history itself stays as it was. The one being edited
+  // lives in line_ and changes_ meanwhile.
+  Sequence<Draft> drafts_;
   std::size_t draft_index_ = 0;
+  KeyKind previous_key_ = KeyKind::ignored;  // the kind of the key applied before this one
 
-  // What the last kill removed, for Ctrl-Y, kept from line to line. Kills right after one
-  // another add to it, as readline's do, so that Ctrl-Y gives back all they removed.
-  Bytes killed_;
+  // What the last kills removed, the newest at newest_kill_, for Ctrl-Y and Alt-y, kept from
+  // line to line; the oldest goes when a kill finds the ring full. Kills right after one another
+  // add to the newest, as readline's do, so that Ctrl-Y gives back all they removed.
+  static constexpr std::size_t kill_ring_size = 10;
+  std::array<Bytes, kill_ring_size> kills_;
+  std::size_t kill_count_ = 0;
+  std::size_t newest_kill_ = 0;
+  std::size_t yank_back_ = 0;  // how far behind the newest kill Ctrl-Y reaches: Alt-y turns it
+  [[nodiscard]] const Bytes& kill_to_yank() const;
+  // Where the text that the last Ctrl-Y or Alt-y put in begins and ends, for the Alt-y after it.
+  std::size_t yanked_from_ = 0;
+  std::size_t yanked_to_ = 0;
   bool last_key_killed_ = false;
   bool after_kill_ = false;  // the key being applied came right after a kill
+
+  // A place in the drafts: the line, and a byte offset into it.
+  struct Place {
+    std::size_t draft = 0;
+    std::size_t at = 0;
+  };
+  // Where a search stood before one of its steps, for Backspace.
+  struct SearchStep {
+    Place place;
+    std::size_t text_size = 0;
+    bool forward = false;
+    bool failed = false;
+  };
+  [[nodiscard]] const Bytes& draft_line(std::size_t draft) const;
+  [[nodiscard]] std::optional<Place> find(Place from, bool forward) const;
+  EditOutcome search_again(bool forward);
+  void search_from(Place from);
+  void show(Place place);
+  void end_search();
+
+  // The line shown while searching is the current draft, with the cursor on the match.
+  bool searching_ = false;
+  bool search_forward_ = false;
+  bool search_failed_ = false;  // no line holds search_text_: the last match stays shown
+  Bytes search_text_;
+  Bytes last_search_text_;  // for Ctrl-R or Ctrl-S right at the start of the next search
+  Place search_origin_;
+  Sequence<SearchStep> search_steps_;
 };
 
 }  // namespace console

@@ -76,6 +76,11 @@ class Sequence {
     push_back(T{});
     return back();
   }
+  void pop_back() {
+    assert(size_ > 0);
+    --size_;
+    items_[size_].~T();
+  }
   void clear() {
     destroy(items_, size_);
     size_ = 0;

@@ -24,6 +24,10 @@ constexpr std::size_t fallback_width = 80;
 // What an awaited cursor position report answers.
 enum class Question { cursor_position, width };
 
+// An ESC with nothing after it for this long is the Escape key alone, which ends a search. As
+// readline's default, long enough that a sequence split on a slow link is not taken for it.
+constexpr std::chrono::milliseconds lone_escape_timeout{500};
+
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
 
@@ -36,8 +40,9 @@ struct Keyboard {
     return answered_width > 0 ? answered_width : fallback_width;
   }
 
-  // What the screen is to show now.
+  // What the screen is to show now: a search shows its own prompt.
   Bytes render(const Screen& screen) {
+    drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
     return drawing.render(editor.line(), editor.cursor(), width(screen));
   }
 
@@ -55,6 +60,7 @@ struct Keyboard {
   KeyDecoder decoder;
   LineEditor editor;
   LineDrawing drawing;
+  Bytes prompt;  // of the line being read
   Sequence<Key> keys;
   std::array<char, key_chunk_size> bytes{};
   std::size_t begin = 0;
@@ -116,6 +122,7 @@ EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen) {
   Keyboard& kb = keyboard();
   kb.editor.start_line();
+  kb.prompt = prompt;
   kb.drawing.start_row(prompt);
   kb.forget_questions();  // an answer still on its way belongs to no question of this line
   set_line_in_progress(screen.fd);
@@ -132,14 +139,19 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
     }
     if (kb.begin == kb.end) {
       screen.flush();
-      const TerminalInput input =
-          wait_for_keys(keyboard_fd, kb.bytes,
-                        kb.reports_awaited() ? report_timeout : std::chrono::milliseconds(-1));
+      const bool escape_pending = kb.editor.searching() && kb.decoder.holds_lone_escape();
+      const TerminalInput input = wait_for_keys(keyboard_fd, kb.bytes,
+                                                kb.reports_awaited() ? report_timeout
+                                                : escape_pending     ? lone_escape_timeout
+                                                                 : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
         break;
       }
       if (input.event == TerminalEvent::timed_out) {
+        if (!kb.reports_awaited() && kb.decoder.take_lone_escape()) {
+          kb.editor.apply(Key{KeyKind::escape, {}});
+        }
         kb.forget_questions();  // no answer: draw where the cursor is, at the width known
         continue;
       }

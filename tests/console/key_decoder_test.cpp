@@ -62,12 +62,42 @@ TEST(KeyDecoder, NamesTheKeys) {
       {"\x1b[1\x03", {K::ignored, K::interrupt}},  // a broken sequence does not eat Ctrl-C
       {"\x1bO\r", {K::ignored, K::enter}},         // nor Enter
       {"\x19", {K::yank}},
-      {std::string("\0\x07\x12\x16\x1c", 5),
-       {K::ignored, K::ignored, K::ignored, K::ignored, K::ignored}},
+      {"\x14", {K::transpose_chars}},
+      {"\x1f\x18\x15", {K::undo, K::undo}},
+      {"\x18\x18\x15", {K::ignored, K::undo}},  // Ctrl-X before Ctrl-X starts the pair again
+      {"\x18"
+       "a\x18\r",
+       {K::ignored, K::insert, K::ignored, K::enter}},
+      {"\x18\x1b[A", {K::ignored, K::older}},
+      {"\x12\x13\x07", {K::search_older, K::search_newer, K::abort}},
+      {std::string("\0\x16\x1c", 3), {K::ignored, K::ignored, K::ignored}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.bytes));
     EXPECT_EQ(kinds_of(c.bytes), c.kinds);
+  }
+}
+
+TEST(KeyDecoder, LoneEscapeIsTakenOnlyWhenAsked) {
+  KeyDecoder decoder(false);
+  Sequence<Key> keys;
+  decoder.feed('\x1b', keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.holds_lone_escape());
+  EXPECT_TRUE(decoder.take_lone_escape());
+  EXPECT_FALSE(decoder.take_lone_escape());  // forgotten: what follows is read afresh
+  decoder.feed('[', keys);
+  ASSERT_EQ(keys.size(), 1U);
+  EXPECT_EQ(keys[0], (Key{K::insert, "["}));
+  // Within a sequence, after ESC ESC, or in the middle of nothing, there is no lone ESC.
+  for (const std::string_view bytes : {"\x1b[", "\x1bO", "\x1b\x1b", "a"}) {
+    SCOPED_TRACE(visible(bytes));
+    KeyDecoder fresh(false);
+    for (const char b : bytes) {
+      fresh.feed(b, keys);
+    }
+    EXPECT_FALSE(fresh.holds_lone_escape());
+    EXPECT_FALSE(fresh.take_lone_escape());
   }
 }
 
@@ -459,6 +489,9 @@ TEST(KeyDecoder, AltWithAKey) {
        "D",
        {K::kill_word_after, K::kill_word_after}},
       {"\x1b\x7f\x1b\b", {K::kill_word_before, K::kill_word_before}},
+      {"\x1by\x1bY", {K::yank_pop, K::yank_pop}},
+      {"\x1bt\x1bT", {K::transpose_words, K::transpose_words}},
+      {"\x1b<\x1b>", {K::oldest, K::newest}},
       {"\x1b"
        "a\x1b"
        "1\x1b.\x1b ",

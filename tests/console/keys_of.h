@@ -49,6 +49,26 @@ inline std::string_view name_of(KeyKind kind) {
       return "kill_word_after";
     case KeyKind::yank:
       return "yank";
+    case KeyKind::transpose_chars:
+      return "transpose_chars";
+    case KeyKind::undo:
+      return "undo";
+    case KeyKind::yank_pop:
+      return "yank_pop";
+    case KeyKind::transpose_words:
+      return "transpose_words";
+    case KeyKind::oldest:
+      return "oldest";
+    case KeyKind::newest:
+      return "newest";
+    case KeyKind::search_older:
+      return "search_older";
+    case KeyKind::search_newer:
+      return "search_newer";
+    case KeyKind::abort:
+      return "abort";
+    case KeyKind::escape:
+      return "escape";
     case KeyKind::older:
       return "older";
     case KeyKind::newer:

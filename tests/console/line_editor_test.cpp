@@ -16,6 +16,7 @@ namespace {
 
 using console::testing::acute;
 using console::testing::cat;
+using console::testing::e_acute;
 using console::testing::keys_of;
 using console::testing::left;
 using console::testing::wide;
@@ -92,8 +93,8 @@ TEST(LineEditor, EditingKeys) {
       {"abc\t", "abc     ", 8},
       {"\t\t", std::string(16, ' '), 16},
       {"abcdefgh\t", "abcdefgh        ", 16},
-      {"ab\x02\t", "a       b", 8},                          // counted at the cursor
-      {"a\x07\x12\x16\x1c\x1b[1;5C\x1b[2~\x1bxb", "ab", 2},  // ignored keys change nothing
+      {"ab\x02\t", "a       b", 8},                      // counted at the cursor
+      {"a\x07\x16\x1c\x1b[1;5C\x1b[2~\x1bxb", "ab", 2},  // ignored keys change nothing
       {"\x0c"
        "4",
        "4", 1},  // Ctrl-L keeps the line
@@ -205,6 +206,20 @@ TEST(LineEditor, WordKeys) {
       {"abc  ", 3, K::kill_word_after, "abc", 3},
       {ete + " x", 0, K::kill_word_after, " x", 0},
       {"a " + ete + "!", 1, K::kill_word_after, "a!", 1},
+      // Alt-t: the word before the cursor dragged past the one after it
+      {"abc def", 5, K::transpose_words, "def abc", 7},
+      {"abc def", 4, K::transpose_words, "def abc", 7},
+      {"abc def", 3, K::transpose_words, "def abc", 7},
+      {"abc def", 7, K::transpose_words, "def abc", 7},  // at the end: the last two
+      {"abc def  ", 9, K::transpose_words, "def abc  ", 7},
+      {"4.7k 1k", 7, K::transpose_words, "4.1k 7k", 7},  // the point and blank stay
+      {"a, b c", 2, K::transpose_words, "b, a c", 4},
+      {"abc def", 1, K::transpose_words, "abc def", 1},  // no word before this one
+      {"abc def", 0, K::transpose_words, "abc def", 0},
+      {"  abc", 5, K::transpose_words, "  abc", 5},
+      {"abc", 3, K::transpose_words, "abc", 3},
+      {"", 0, K::transpose_words, "", 0},
+      {"x " + ete, 7, K::transpose_words, ete + " x", 7},
   };
   for (const bool utf8 : {false, true}) {
     for (const Case& c : cases) {
@@ -256,6 +271,99 @@ TEST(LineEditor, CtrlYPutsBackWhatTheLastKillRemoved) {
       {"\xc3\xa9t\xc3\xa9\x1b\x7f\x19\x19", "\xc3\xa9t\xc3\xa9\xc3\xa9t\xc3\xa9", 10},
   };
   expect_typed(utf8_cases, true);
+}
+
+TEST(LineEditor, CtrlTSwapsTheCharactersAroundTheCursor) {
+  const Typed cases[] = {
+      {"4.k7\x02\x14", "4.7k", 4},          // the one before the cursor goes past the one under it
+      {"47.k\x01\x06\x06\x14", "4.7k", 3},  // the cursor follows it
+      {"4.k7\x14", "4.7k", 4},              // at the end: the last two
+      {"4.k7\x14\x14", "4.k7", 4},          // and again swaps them back
+      {"4k\x01\x14", "4k", 0},              // at the start: nothing
+      {"k\x14", "k", 1},                    // one character: nothing
+      {"\x14", "", 0},
+      {"abc\x02\x02\x14\x14", "bca", 3},  // a character dragged along
+  };
+  expect_typed(cases, false);
+  const std::string e_with_acute = cat({"e", acute});
+  const Typed utf8_cases[] = {
+      // Whole screen characters: a wide one, a multi-byte one, a base with its mark.
+      {cat({"1", wide, "\x14"}), cat({wide, "1"}), 4},
+      {cat({e_acute, "k\x02\x14"}), cat({"k", e_acute}), 3},
+      {cat({"k", e_with_acute, "\x14"}), cat({e_with_acute, "k"}), 4},
+  };
+  expect_typed(utf8_cases, true);
+}
+
+TEST(LineEditor, UndoStepsBackToTheLineAsBegun) {
+  const Typed cases[] = {
+      {"4.7k\x1f", "", 0},             // characters typed in a run are one step
+      {"4.7k\x7f\x1f", "4.7k", 4},     // Backspace
+      {"4.7k\x7f\x7f\x1f", "4.7", 3},  // one step for each key
+      {"4.7k\x7f\x7f\x1f\x1f", "4.7k", 4},
+      {"4.7k\x7f\x7f\x1f\x1f\x1f", "", 0},      // and then the run
+      {"4.7k\x7f\x7f\x1f\x1f\x1f\x1f", "", 0},  // nothing more to undo
+      {"\x1f", "", 0},
+      {"4.7k\x02\x02\x15\x1f", "4.7k", 2},  // the cursor goes back to where it was
+      {"4.7k\x01\x0b\x1f", "4.7k", 0},
+      {"47k\x02\x02.\x1f", "47k", 1},  // a run begins afresh after a move
+      {"4\x02.\x05k\x1f", ".4", 2},
+      {"4\t5\x1f", "", 0},                      // a Tab is typing too
+      {"4.k7\x14\x1f", "4.k7", 4},              // Ctrl-T
+      {"ab\x17\x19\x19\x1f", "ab", 2},          // Ctrl-W, Ctrl-Y, Ctrl-Y
+      {"ab\x17\x19\x19\x1f\x1f\x1f", "ab", 2},  // back past the yanks and the kill
+      {"4.7k\x7f\x18\x15", "4.7k", 4},          // Ctrl-X Ctrl-U is undo, not Ctrl-U
+      {"4.7k\x18\x15\x18\x15", "", 0},
+      {"4.7\x18k", "4.7k", 4},  // Ctrl-X before another key: the key alone
+      {"4.7k\x18\x7f", "4.7", 3},
+      {"4.7\x18\x1b[Dk", "4.k7", 3},
+  };
+  expect_typed(cases, false);
+  const Typed utf8_cases[] = {
+      {cat({"a", e_acute, "\x7f\x1f"}), cat({"a", e_acute}), 3},
+  };
+  expect_typed(utf8_cases, true);
+}
+
+TEST(LineEditor, AltYTurnsTheKillRingRightAfterAYank) {
+  const Typed cases[] = {
+      {"one\x15two\x15\x19", "two", 3},
+      {"one\x15two\x15\x19\x1by", "one", 3},       // the kill before in place of the one yanked
+      {"one\x15two\x15\x19\x1by\x1bY", "two", 3},  // and round again from the oldest
+      {"one\x15two\x15"
+       "ab\x02\x19\x1by",
+       "aoneb", 4},
+      {"one\x15two\x15\x19\x1by x\x19", "one xone", 8},    // Ctrl-Y then yanks what it showed
+      {"one\x15two\x15\x19\x1by\x15\x19\x1by", "two", 3},  // a kill starts from the newest
+      {"one\x15two\x15x\x1by", "x", 1},                    // not after a yank: nothing
+      {"one\x15two\x15\x19\x02\x1by", "two", 2},
+      {"\x19\x1by", "", 0},                       // nothing killed yet
+      {"one\x15two\x15\x19\x1by\x1f", "two", 3},  // one step of undo
+      {"one\x15two\x15\x19\x1by\x1f\x1f", "", 0},
+  };
+  expect_typed(cases, false);
+}
+
+TEST(LineEditor, KillRingKeepsTheNewestTen) {
+  std::string typed;
+  for (int kill = 0; kill <= 10; ++kill) {
+    typed += std::to_string(kill) + "\x15";
+  }
+  typed += "\x19";
+  const std::string turn = "\x1by";
+  struct Case {
+    int turns;
+    std::string line;
+  };
+  const Case cases[] = {{0, "10"}, {1, "9"}, {9, "1"}, {10, "10"}};  // 0 went with the 11th
+  for (const Case& c : cases) {
+    std::string bytes = typed;
+    for (int i = 0; i < c.turns; ++i) {
+      bytes += turn;
+    }
+    SCOPED_TRACE(c.turns);
+    EXPECT_EQ(edit(bytes).line, c.line);
+  }
 }
 
 TEST(LineEditor, KilledTextOutlastsTheLine) {
@@ -351,9 +459,167 @@ TEST(LineEditor, HistoryRecallsEarlierLinesOfThisRun) {
     EXPECT_EQ(got.line, c.line);
     EXPECT_EQ(got.cursor, c.line.size());
   }
+  // Alt-< and Alt->: the oldest line, and the line being typed.
+  const Case first_and_last[] = {
+      {"\x1b<", "1"},
+      {"\x1b<\x1b<", "1"},
+      {"4.7\x1b<\x1b>", "4.7"},
+      {std::string(up) + "\x1b>", ""},
+      {"\x1b>", ""},
+      {"\x1b<" + std::string(down), "2"},
+  };
+  for (const Case& c : first_and_last) {
+    SCOPED_TRACE(visible(c.bytes));
+    const Edited got = edit(editor, c.bytes, false);
+    EXPECT_EQ(got.line, c.line);
+    EXPECT_EQ(got.cursor, c.line.size());
+  }
+  // Each line keeps its own steps while the line is typed, back to the line as recalled.
+  const Case undo_cases[] = {
+      {std::string(up) + "\x7f\x1f", "3"},
+      {std::string(up) + "\x7f\x7f\x1f\x1f\x1f", "3"},
+      {"45" + std::string(up) + "x" + std::string(down) + "\x1f", ""},
+      {"45" + std::string(up) + "x" + std::string(down) + std::string(up) + "\x1f", "3"},
+      {"45" + std::string(up) + "\x1f" + std::string(down), "45"},
+  };
+  for (const Case& c : undo_cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    EXPECT_EQ(edit(editor, c.bytes, false).line, c.line);
+  }
   // The edits above did not change the history itself.
   EXPECT_EQ(edit(editor, std::string(up) + std::string(up), false).line, "2");
   EXPECT_EQ(edit(editor, std::string(up), false).line, "3");
+}
+
+TEST(LineEditor, CtrlRAndCtrlSSearchTheHistory) {
+  LineEditor editor(false);
+  for (const std::string_view typed : {"4.7k\r", "220\r", "4.7M\r", "1k\r"}) {
+    edit(editor, typed, false);
+    editor.remember_line();
+  }
+  const std::string back = "(reverse-i-search)`";
+  const std::string forward = "(i-search)`";
+  const std::string failed = "(failed reverse-i-search)`";
+  struct Case {
+    std::string bytes;
+    std::string line;
+    std::size_t cursor;
+    std::string prompt;  // empty once the search is over
+    EditOutcome outcome = EditOutcome::editing;
+  };
+  const Case cases[] = {
+      {"\x12", "", 0, back + "': "},
+      {"\x12"
+       "4",
+       "4.7M", 0, back + "4': "},  // the newest line that holds it
+      {"\x12"
+       "7",
+       "4.7M", 2, back + "7': "},  // the cursor on the match
+      {"\x12"
+       "4.7k",
+       "4.7k", 0, back + "4.7k': "},
+      {"\x12"
+       "4\x12",
+       "4.7k", 0, back + "4': "},  // Ctrl-R again: the next match back
+      {"\x12"
+       "2\x12",
+       "220", 0, back + "2': "},  // which may be in the same line
+      {"\x12"
+       "4\x12\x12",
+       "4.7k", 0, failed + "4': "},  // none older: the last stays
+      {"\x12"
+       "4\x12\x13",
+       "4.7M", 0, forward + "4': "},  // Ctrl-S: the next match forward
+      {"\x12"
+       "x",
+       "", 0, failed + "x': "},
+      {"\x12"
+       "x\x7f",
+       "", 0, back + "': "},  // Backspace takes back the last step
+      {"\x12"
+       "4\x12\x7f",
+       "4.7M", 0, back + "4': "},
+      {"\x12"
+       "4\x12\x7f\x7f\x7f",
+       "", 0, back + "': "},
+      {"4.7\x12"
+       "4",
+       "4.7", 0, back + "4': "},  // the line being typed is searched first
+      {"\x1b[A\x12"
+       "4",
+       "4.7M", 0, back + "4': "},  // from a recalled line, back from it
+      {"\x13"
+       "22",
+       "", 0, "(failed i-search)`22': "},  // nothing newer than the line typed
+      {"\x1b<\x13"
+       "22",
+       "220", 0, forward + "22': "},
+      {"\x12"
+       "22\x0c",
+       "220", 0, back + "22': ", EditOutcome::clear_screen},
+      // Enter ends the line with the line found; Ctrl-G goes back to the line as it was.
+      {"\x12"
+       "22\r",
+       "220", 0, "", EditOutcome::line_ended},
+      {"\x12"
+       "x\r",
+       "", 0, "", EditOutcome::line_ended},
+      {"9\x12"
+       "22\x07",
+       "9", 1, ""},
+      {"\x1b[A\x1b[D\x12"
+       "22\x07",
+       "1k", 1, ""},
+      // Any other key ends the search on the line found, then makes its own edit.
+      {"\x12"
+       "22\x05",
+       "220", 3, ""},
+      {"\x12"
+       "22\x05"
+       "0",
+       "2200", 4, ""},
+      {"\x12"
+       "20\x1b[C",
+       "220", 2, ""},
+      {"\x12"
+       "7\x01\x0b",
+       "", 0, ""},
+      {"\x12"
+       "7\x1b[A",
+       "220", 3, ""},  // Up from the line found
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    const Edited got = edit(editor, c.bytes, false);
+    EXPECT_EQ(got.line, c.line);
+    EXPECT_EQ(got.cursor, c.cursor);
+    EXPECT_EQ(got.outcome, c.outcome);
+    EXPECT_EQ(editor.searching(), !c.prompt.empty());
+    if (editor.searching()) {
+      EXPECT_EQ(editor.search_prompt(), c.prompt);
+    }
+  }
+  // Escape alone, as the reader makes it, goes back as Ctrl-G does; outside a search it does
+  // nothing.
+  edit(editor,
+       "9\x12"
+       "22",
+       false);
+  EXPECT_EQ(editor.apply(Key{KeyKind::escape, {}}), EditOutcome::editing);
+  EXPECT_FALSE(editor.searching());
+  EXPECT_EQ(editor.line(), "9");
+  EXPECT_EQ(editor.apply(Key{KeyKind::escape, {}}), EditOutcome::editing);
+  EXPECT_EQ(editor.line(), "9");
+  // Right at the start of a search, Ctrl-R searches again for what the last search looked for.
+  edit(editor,
+       "\x12"
+       "4.\r",
+       false);
+  EXPECT_EQ(edit(editor, "\x12\x12", false).line, "4.7M");
+  EXPECT_EQ(editor.search_prompt(), back + "4.': ");
+  // The search changed no line of the history.
+  EXPECT_EQ(edit(editor, "\x1b<", false).line, "4.7k");
+  EXPECT_EQ(edit(editor, std::string("\x1b[A") + "\x1b[A", false).line, "4.7M");
 }
 
 }  // namespace

@@ -120,11 +120,17 @@ TEST(Terminal, EditingKeys) {
       {"4.7k 220\x17", "4.7k "},                // Ctrl-W
       {"4.7\x0c"
        "k",
-       "4.7k"},                                        // Ctrl-L keeps the line
-      {"4.7\x07\x12\x16\x1c\x1b[1;5C\x1bxk", "4.7k"},  // ignored keys
-      {"\t4.7k", "        4.7k"},                      // Tab
-      {"ab\x02\t", "a       b"},                       // Tab at the cursor
-      {"4.7k" + right + down + up, "4.7k"},            // no history
+       "4.7k"},                                    // Ctrl-L keeps the line
+      {"4.7\x07\x16\x1c\x1b[1;5C\x1bxk", "4.7k"},  // ignored keys
+      {"\t4.7k", "        4.7k"},                  // Tab
+      {"ab\x02\t", "a       b"},                   // Tab at the cursor
+      {"4.7k" + right + down + up, "4.7k"},        // no history
+      {"4.k7\x14", "4.7k"},                        // Ctrl-T at the end
+      {"47.k" + left + left + "\x14", "4.7k"},     // Ctrl-T in the middle
+      {"4.7k\x15\x1f", "4.7k"},                    // Ctrl-_ takes back the Ctrl-U
+      {"4.7k\x7f\x7f\x18\x15", "4.7"},             // and so does Ctrl-X Ctrl-U
+      {"4.7k\x15M\x15\x19\x1by", "4.7k"},          // Alt-y after Ctrl-Y
+      {"4.7 1k\x1bt", "4.1k 7"},                   // Alt-t
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.keys));
@@ -156,6 +162,16 @@ TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
       << visible(received);
 }
 
+TEST(Terminal, APastedEmptyLineEndsTheDialogueAndWhatFollowsIsNotAnswered) {
+  Started s;
+  s.session.type("4.7k\r\r220\r");
+  s.expect_clean_end();
+  s.session.read_rest();
+  const std::string& received = s.session.received();
+  EXPECT_EQ(received.substr(received.find(prompt)), echo("4.7k") + answer_to("4.7k") + echo(""))
+      << visible(received);
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
@@ -172,8 +188,107 @@ TEST(Terminal, HistoryRecallsEarlierLines) {
   // The newest line is 4.7k again; Down past it gives back what was being typed.
   EXPECT_NE(s.answer("1" + up + up + down + down + "5\r").find(answer_to("15")), std::string::npos);
   EXPECT_NE(s.answer("\x10\x10\x10\x0e\r").find(answer_to("4.7k")), std::string::npos);
+  // Alt-< recalls the first line of the run; Alt-> comes back to the line being typed.
+  EXPECT_NE(s.answer("22\x1b<\r").find(answer_to("4.7k")), std::string::npos);
+  EXPECT_NE(s.answer("1\x1b<\x1b>5\r").find(answer_to("15")), std::string::npos);
   s.session.type("\r");
   s.expect_clean_end();
+}
+
+// The prompt row while the screen settles, read for two seconds at most.
+std::string settled_row(PtySession& session, std::size_t row, std::string_view expected) {
+  for (int wait = 0; wait < 40 && session.screen().row(row) != expected; ++wait) {
+    static_cast<void>(session.wait_for("\x01", std::chrono::milliseconds(50)));
+  }
+  return session.screen().row(row);
+}
+
+TEST(Terminal, CtrlRSearchesTheHistoryInPlaceOfThePrompt) {
+  Started s;
+  s.answer("4.7k\r");
+  s.answer("220\r");
+  const EmulatedScreen& screen = s.session.screen();
+  const std::size_t row = screen.cursor_row();
+  s.session.type(
+      "\x12"
+      "4.");
+  EXPECT_EQ(settled_row(s.session, row, "(reverse-i-search)`4.': 4.7k"),
+            "(reverse-i-search)`4.': 4.7k");
+  EXPECT_EQ(screen.cursor_column(), std::string_view("(reverse-i-search)`4.': ").size());
+  // Enter ends the line with the line found, shown after the prompt.
+  // (The row is drawn again after the prompt, so the answer is awaited rather than the prompt.)
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for(answer_to("4.7k") + std::string(prompt)));
+  EXPECT_EQ(screen.row(row), std::string(prompt) + "4.7k");
+
+  // Ctrl-G goes back to the line as it was before the search.
+  const std::size_t next_row = screen.cursor_row();
+  s.session.type(
+      "12\x12"
+      "22");
+  EXPECT_EQ(settled_row(s.session, next_row, "(reverse-i-search)`22': 220"),
+            "(reverse-i-search)`22': 220");
+  s.session.type("\x07");
+  EXPECT_EQ(settled_row(s.session, next_row, std::string(prompt) + "12"),
+            std::string(prompt) + "12");
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for(answer_to("12") + std::string(prompt)));
+
+  // So does Escape alone, once no key has followed it for a moment; an escape sequence typed
+  // meanwhile is a key of its own (Left ends the search and moves).
+  const std::size_t third_row = screen.cursor_row();
+  s.session.type(
+      "9\x12"
+      "22");
+  EXPECT_EQ(settled_row(s.session, third_row, "(reverse-i-search)`22': 220"),
+            "(reverse-i-search)`22': 220");
+  s.session.type("\x1b");
+  EXPECT_EQ(settled_row(s.session, third_row, std::string(prompt) + "9"),
+            std::string(prompt) + "9");
+  s.session.type(
+      "\x12"
+      "22" +
+      left + "1");
+  EXPECT_EQ(settled_row(s.session, third_row, std::string(prompt) + "1220"),
+            std::string(prompt) + "1220");
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for(answer_to("1220") + std::string(prompt)));
+  const support::ScreenModel& model = s.session.model();
+  EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
+// Ctrl-S is the terminal's own stop key unless raw mode turns its flow control off: the search
+// forward is drawn, and the program goes on.
+TEST(Terminal, CtrlSSearchesForwardAndNeverStopsTheTerminal) {
+  Started s;
+  EXPECT_EQ(s.session.settings().c_iflag & IXON, 0U) << "flow control is off in raw mode";
+  s.answer("4.7k\r");
+  s.answer("220\r");
+  const std::size_t row = s.session.screen().cursor_row();
+  s.session.type(
+      "\x1b<\x13"
+      "22");
+  EXPECT_EQ(settled_row(s.session, row, "(i-search)`22': 220"), "(i-search)`22': 220");
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for(answer_to("220") + std::string(prompt)));
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
+TEST(Terminal, SearchWithOutputToAFileGivesPromptAndFinalLineOnly) {
+  Started s(PtyOptions{.output_to_file = true});
+  s.session.type("4.7k\r");
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type(
+      "\x12"
+      "4.\r");
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type("\r");
+  s.expect_clean_end();
+  EXPECT_EQ(s.session.output_file(), banner() + echo("4.7k") + answer_to("4.7k") + echo("4.7k") +
+                                         answer_to("4.7k") + echo(""));
 }
 
 TEST(Terminal, CtrlDOnAnEmptyLineEndsTheDialogue) {
