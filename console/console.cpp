@@ -128,13 +128,6 @@ std::size_t read_watching_output() {
   }
 }
 
-#ifdef _WIN32
-// A Windows pipe is read as it is: its reader gone shows up at the next write (terminal.h).
-constexpr bool pipes_watch_output = false;
-#else
-constexpr bool pipes_watch_output = true;
-#endif
-
 // Next chunk of the input descriptor into the buffer; false at its end. Once the output's reader
 // has gone nothing more is read: the wait for input might never end (`tail -f log | tavrimel |
 // head`).
@@ -147,9 +140,14 @@ bool fill_input() {
     session.input_ended = true;
     return false;
   }
-  const bool watching = pipes_watch_output || session.reading == Reading::terminal_lines;
-  const std::size_t got =
-      watching ? read_watching_output() : read_some(session.streams.input, buffers.input);
+#ifdef _WIN32
+  // A Windows pipe is read as it is: its reader gone shows up at the next write (terminal.h).
+  const std::size_t got = session.reading == Reading::terminal_lines
+                              ? read_watching_output()
+                              : read_some(session.streams.input, buffers.input);
+#else
+  const std::size_t got = read_watching_output();
+#endif
   session.input_begin = 0;
   session.input_end = got;
   session.input_ended = got == 0;
