@@ -26,7 +26,8 @@ struct Keyboard {
 
   // What the screen is to show now.
   Bytes render(const Screen& screen) {
-    return drawing.render(editor.line(), editor.cursor(), screen_width(screen.fd));
+    return drawing.render(editor.line(), editor.cursor(), screen_width(screen.fd),
+                          editor.take_unchanged_prefix());
   }
 
   KeyDecoder decoder;

@@ -74,7 +74,9 @@ struct EditedRow {
   }
 
   std::string render(std::size_t width) {
-    return std::string(drawing.render(editor.line(), editor.cursor(), width).view());
+    return std::string(
+        drawing.render(editor.line(), editor.cursor(), width, editor.take_unchanged_prefix())
+            .view());
   }
 
   [[nodiscard]] std::string render_finished() const {
