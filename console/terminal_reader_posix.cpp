@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "console/line_drawing.h"
@@ -13,8 +13,10 @@
 namespace console {
 namespace {
 
-// A paste arrives in chunks of about this size; the screen is drawn once per chunk.
-constexpr std::size_t key_chunk_size = 4096;
+// A paste is taken a byte at a time like any key; the screen is drawn once this many bytes have
+// been applied, or sooner when no byte is waiting, so that a long paste shows its progress
+// without drawing the row for every byte.
+constexpr std::size_t bytes_per_drawing = 4096;
 
 // Asks the terminal where the cursor is; it answers ESC [ row ; column R among the keys.
 constexpr std::string_view cursor_position_request = "\x1b[6n";
@@ -34,9 +36,6 @@ struct Keyboard {
   LineEditor editor;
   LineDrawing drawing;
   Sequence<Key> keys;
-  std::array<char, key_chunk_size> bytes{};
-  std::size_t begin = 0;
-  std::size_t end = 0;
   int reports_awaited = 0;  // cursor position requests not answered yet; no drawing meanwhile
 };
 
@@ -54,34 +53,32 @@ Keyboard& keyboard() {
   return instance;
 }
 
-// Applies buffered keys until the line ends or the buffer is used up.
-EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
-  while (kb.begin < kb.end) {
-    kb.keys.clear();
-    kb.decoder.feed(kb.bytes[kb.begin++], kb.keys);
-    for (const Key& key : kb.keys) {
-      if (key.kind == KeyKind::cursor_report) {
-        if (kb.reports_awaited > 0) {
-          --kb.reports_awaited;
-          kb.drawing.cursor_column_reported(reported_column(key.text));
-        }
-        continue;
+// Applies the keys that byte completes; anything but EditOutcome::editing ends the line.
+EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
+  kb.keys.clear();
+  kb.decoder.feed(byte, kb.keys);
+  for (const Key& key : kb.keys) {
+    if (key.kind == KeyKind::cursor_report) {
+      if (kb.reports_awaited > 0) {
+        --kb.reports_awaited;
+        kb.drawing.cursor_column_reported(reported_column(key.text));
       }
-      const EditOutcome outcome = kb.editor.apply(key);
-      if (outcome == EditOutcome::clear_screen) {
-        kb.drawing.clear_screen();
-      } else if (outcome == EditOutcome::suspend) {
-        screen.write(kb.render(screen));
-        screen.flush();
-        if (suspend_process()) {
-          kb.drawing.invalidate_screen();  // the shell wrote on the screen meanwhile
-        }
-        // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
-      } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
-        // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
-      } else if (outcome != EditOutcome::editing) {
-        return outcome;  // only the last key of a byte can end a line
+      continue;
+    }
+    const EditOutcome outcome = kb.editor.apply(key);
+    if (outcome == EditOutcome::clear_screen) {
+      kb.drawing.clear_screen();
+    } else if (outcome == EditOutcome::suspend) {
+      screen.write(kb.render(screen));
+      screen.flush();
+      if (suspend_process()) {
+        kb.drawing.invalidate_screen();  // the shell wrote on the screen meanwhile
       }
+      // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
+    } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
+      // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
+    } else if (outcome != EditOutcome::editing) {
+      return outcome;  // only the last key of a byte can end a line
     }
   }
   return EditOutcome::editing;
@@ -96,14 +93,17 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   kb.reports_awaited = 0;  // an answer still on its way belongs to no request of this line
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
+  std::size_t applied = 0;  // bytes applied since the screen was last drawn
   while (outcome == EditOutcome::editing) {
-    if (kb.reports_awaited == 0) {
-      screen.write(kb.render(screen));
-    }
-    if (kb.begin == kb.end) {
+    char byte = 0;
+    if (applied >= bytes_per_drawing || !read_waiting_byte(keyboard_fd, byte)) {
+      if (kb.reports_awaited == 0) {
+        screen.write(kb.render(screen));
+        applied = 0;
+      }
       screen.flush();
       const TerminalInput input =
-          wait_for_keys(keyboard_fd, kb.bytes,
+          wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
                         kb.reports_awaited > 0 ? report_timeout : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
@@ -125,10 +125,9 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
         kb.drawing.invalidate_screen();
         continue;
       }
-      kb.begin = 0;
-      kb.end = input.size;
     }
-    outcome = apply_buffered_keys(kb, screen);
+    ++applied;
+    outcome = apply_byte(kb, byte, screen);
   }
   set_line_in_progress(-1);
 

@@ -426,6 +426,22 @@ std::string PtySession::output_file() const {
   return text.str();
 }
 
+std::string PtySession::left_for_next_reader() const {
+  const termios before = settings();
+  termios raw = before;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 2;  // a read ends a fifth of a second after the last byte
+  tcsetattr(slave_, TCSANOW, &raw);
+  std::string left;
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 0; (got = read(slave_, buffer.data(), buffer.size())) > 0;) {
+    left.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  tcsetattr(slave_, TCSANOW, &before);
+  return left;
+}
+
 termios PtySession::settings() const {
   termios now{};
   tcgetattr(slave_, &now);

@@ -114,6 +114,10 @@ class PtySession {
   [[nodiscard]] const std::string& output_read() const { return output_read_; }
   // Closes the test's end of that pipe: from now on the program's output has no reader.
   void close_output();
+  // What is left unread in the terminal's input once the program has exited: what the next
+  // program to read the terminal would get. Read through the terminal side that the test keeps
+  // open, in raw mode for the moment, so that the bytes come as they were typed.
+  [[nodiscard]] std::string left_for_next_reader() const;
   // The terminal's settings now, read through the terminal side that the test keeps open.
   [[nodiscard]] termios settings() const;
   // The settings before the program started.

@@ -154,6 +154,27 @@ TEST(Terminal, KeysTypedAheadWaitForTheirTurn) {
       << visible(received);
 }
 
+// A shell at its prompt, given "\r" and a command in one write, runs the command: the keys after
+// the line that ends the dialogue were never the program's, and the terminal keeps them for
+// whoever reads next.
+TEST(Terminal, KeysTypedAfterTheLastLineStayForTheNextReader) {
+  for (const std::string& last_line : {std::string("\r"), std::string("4.7k\r\r")}) {
+    SCOPED_TRACE(visible(last_line));
+    Started s;
+    s.session.type(last_line + "echo X\r");
+    s.expect_clean_end();
+    EXPECT_EQ(visible(s.session.left_for_next_reader()), visible("echo X\r"));
+  }
+}
+
+// Ctrl-D on an empty line ends the input, and leaves the keys after it likewise.
+TEST(Terminal, KeysAfterTheEndOfInputStayForTheNextReader) {
+  Started s;
+  s.session.type(std::string("\x04") + up + "echo Y\r");
+  s.expect_clean_end();
+  EXPECT_EQ(visible(s.session.left_for_next_reader()), visible(up + "echo Y\r"));
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
