@@ -472,6 +472,11 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
   }
 }
 
+bool is_open_for_writing(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 bool read_waiting_byte(int fd, char& byte) {
   ssize_t got = 0;
   do {

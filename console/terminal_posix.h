@@ -33,6 +33,10 @@ void set_line_in_progress(int screen_fd);
 // key beyond the end of a line is ever taken from whoever reads the terminal next.
 bool read_waiting_byte(int fd, char& byte);
 
+// Whether fd was opened for writing too: a terminal that standard input holds for reading only
+// (`< /dev/tty`) cannot be drawn on through it.
+bool is_open_for_writing(int fd);
+
 // Columns of the terminal on fd; 80 when it does not say.
 std::size_t screen_width(int fd);
 

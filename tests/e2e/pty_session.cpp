@@ -69,7 +69,11 @@ void close_pipes(const Pipes& pipes) {
     sigprocmask(SIG_BLOCK, &hold, nullptr);
     tcsetpgrp(slave, getpid());
     sigprocmask(SIG_UNBLOCK, &hold, nullptr);
-    dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
+    if (options.input_read_only) {
+      dup2(open(ttyname(slave), O_RDONLY), STDIN_FILENO);  // a failure fails the test's checks
+    } else {
+      dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
+    }
     if (options.output_to_file) {
       const int file = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(file, STDOUT_FILENO);

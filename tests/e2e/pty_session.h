@@ -34,6 +34,8 @@ struct PtyOptions {
   std::optional<std::string> term = "xterm";  // TERM for the program; nullopt leaves it unset
   bool output_to_file = false;                // standard output to a file instead of the terminal
   bool output_to_pipe = false;  // standard output to a pipe that the test reads and may close
+  // Standard input the terminal opened again for reading only, as `< /dev/tty` gives it.
+  bool input_read_only = false;
   // Standard input from a pipe holding these bytes and then ending, instead of the terminal.
   std::optional<std::string> piped_input{};
   // Set to be ignored before the program starts, as nohup or a script may leave them; an

@@ -520,6 +520,36 @@ TEST(Terminal, LineModeWithOutputToAFile) {
       << visible(s.session.received());
 }
 
+// `tavrimel < /dev/tty > file`: standard input holds the terminal for reading only, so nothing
+// can be drawn there. The terminal keeps its own line mode and echoes the keys, so the user sees
+// them; the file gets the transcript that piped input would give.
+TEST(Terminal, ReadOnlyTerminalWithOutputToAFileEchoesTheKeys) {
+  PtySession session(PtyOptions{.output_to_file = true, .input_read_only = true});
+  const termios before = session.initial_settings();
+  // Waits until the file holds text, reading the terminal meanwhile, for five seconds at most.
+  const auto file_holds = [&session](const std::string& text) {
+    for (int wait = 0; wait < 100 && session.output_file().find(text) == std::string::npos;
+         ++wait) {
+      static_cast<void>(session.wait_for("\x01", std::chrono::milliseconds(50)));
+    }
+    return session.output_file().find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(file_holds(banner() + std::string(prompt)));  // waiting for the first line
+  EXPECT_TRUE(same_settings(session.settings(), before)) << "the terminal keeps its line mode";
+  session.type("4.7x\x7fk\r");
+  ASSERT_TRUE(session.wait_for("4.7x\b \bk\r\n")) << visible(session.received());
+  ASSERT_TRUE(file_holds(echo("4.7k") + answer_to("4.7k") + std::string(prompt)));
+  session.type("\r");
+  const std::optional<JobState> state = session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::exited);
+  EXPECT_EQ(state->code, 0);
+  EXPECT_TRUE(same_settings(session.settings(), before));
+  session.read_rest();
+  EXPECT_EQ(visible(session.received()), visible("4.7x\b \bk\r\n\r\n"));
+  EXPECT_EQ(session.output_file(), banner() + echo("4.7k") + answer_to("4.7k") + echo(""));
+}
+
 // `tavrimel | head`: once the reader of the output has gone, the program stops asking, at once
 // and with the terminal as it was, whether it waits for keys in raw mode or in line mode.
 TEST(Terminal, OutputReaderGoneEndsTheDialogue) {
