@@ -77,6 +77,8 @@ class EmulatedScreen {
 struct JobState {
   enum Kind { exited, killed, stopped, continued } kind = exited;
   int code = 0;  // the exit status, or the signal that ended or stopped it
+  // Once it has ended: its largest resident memory, as getrusage counts it (KiB on Linux).
+  long peak_memory = 0;
 };
 
 inline constexpr std::chrono::milliseconds default_deadline{5000};
@@ -89,6 +91,9 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void type(std::string_view bytes) const;
+  // Types bytes too many for the terminal to hold at once, as a paste: reads what the program
+  // draws meanwhile, so that neither side waits for the other. False at the deadline.
+  bool paste(std::string_view bytes, std::chrono::milliseconds deadline = default_deadline);
 
   // Reads until text appears after the previous match; false at the deadline.
   bool wait_for(std::string_view text, std::chrono::milliseconds deadline = default_deadline);

@@ -175,6 +175,32 @@ TEST(Terminal, KeysAfterTheEndOfInputStayForTheNextReader) {
   EXPECT_EQ(visible(s.session.left_for_next_reader()), visible(up + "echo Y\r"));
 }
 
+// A paste of a line of 2 MiB after the prompt is taken whole and answered as the same line
+// piped in, and the screen keeps it above the answer; drawn from the whole line again for each
+// part of it that arrived, it once took 25 s and 290 MiB.
+TEST(Terminal, LongPasteIsTakenInTimeAndMemoryThatFollowTheLine) {
+  constexpr std::size_t size = std::size_t{2} << 20;
+  const std::string line = std::string(size - 3, '0') + "4.7";
+  constexpr std::chrono::seconds deadline{20};
+  Started s;
+  const std::size_t from = s.session.received().size();
+  ASSERT_TRUE(s.session.paste(line + "\r", deadline));
+  ASSERT_TRUE(s.session.wait_for("Closest E24", deadline));
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type("\r");
+  const std::optional<JobState> state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::exited);
+  const std::string drawn = s.session.received().substr(from);
+  std::string shown(1, '\r');  // the finished line written out whole, then its answer
+  shown += echo(line);
+  shown += answer_to(line);
+  EXPECT_NE(drawn.find(shown), std::string::npos);
+#if !defined(__SANITIZE_ADDRESS__)  // whose shadow memory and quarantine would count too
+  EXPECT_LT(state->peak_memory, 64L << 10) << "KiB";
+#endif
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
