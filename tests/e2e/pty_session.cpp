@@ -70,8 +70,10 @@ void close_pipes(const Pipes& pipes) {
     sigprocmask(SIG_BLOCK, &hold, nullptr);
     tcsetpgrp(slave, getpid());
     sigprocmask(SIG_UNBLOCK, &hold, nullptr);
-    if (options.input_read_only) {
-      dup2(open(ttyname(slave), O_RDONLY), STDIN_FILENO);  // a failure fails the test's checks
+    std::array<char, 256> terminal_name{};
+    if (options.input_read_only &&
+        ttyname_r(slave, terminal_name.data(), terminal_name.size()) == 0) {
+      dup2(open(terminal_name.data(), O_RDONLY), STDIN_FILENO);  // a failure fails the checks
     } else {
       dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
     }
