@@ -1,5 +1,6 @@
 #include "console/line_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -16,6 +17,7 @@ constexpr std::string_view tab_blanks = "        ";  // tab_width of them
 void LineEditor::start_line() {
   line_.clear();
   cursor_ = 0;
+  unchanged_ = 0;
   drafts_ = history_;
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
@@ -42,7 +44,12 @@ std::size_t LineEditor::columns_before_cursor() const {
   return screen_columns(slice(line_, 0, cursor_), utf8_, columns_);
 }
 
+std::size_t LineEditor::take_unchanged_prefix() {
+  return std::exchange(unchanged_, line_.size());
+}
+
 void LineEditor::insert(std::string_view text) {
+  unchanged_ = std::min(unchanged_, cursor_);
   line_.insert(cursor_, text);
   cursor_ += text.size();
   // Marks that stood alone at the start of the line now belong to what was typed before them:
@@ -53,6 +60,7 @@ void LineEditor::insert(std::string_view text) {
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to) {
+  unchanged_ = std::min(unchanged_, from);
   line_.erase(from, to - from);
   cursor_ = from;
 }
@@ -62,6 +70,7 @@ void LineEditor::recall(std::size_t index) {
   draft_index_ = index;
   line_ = drafts_[index];
   cursor_ = line_.size();
+  unchanged_ = 0;
 }
 
 namespace {
