@@ -149,6 +149,7 @@ bool fill_input() {
   }
   const bool watching = pipes_watch_output || session.reading == Reading::terminal_lines;
   const std::size_t got =
+      // cppcheck-suppress knownConditionTrueFalse ; pipes_watch_output is false on Windows
       watching ? read_watching_output() : read_some(session.streams.input, buffers.input);
   session.input_begin = 0;
   session.input_end = got;
