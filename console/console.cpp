@@ -308,6 +308,14 @@ std::optional<std::span<char>> read_edited_line(std::string_view prompt) {
   return lines().terminal_line.bytes();
 }
 
+// Whether the tool can draw its editing: on the output when that is a terminal, otherwise on the
+// keyboard's terminal through standard input, which may hold it for reading only (`< /dev/tty`);
+// then the terminal's own line mode echoes the keys instead.
+bool can_draw_editing() {
+  return terminal_has_cursor_control() &&
+         (session.output_is_terminal || is_open_for_writing(session.streams.input));
+}
+
 // Takes the terminal out of raw mode, if the console put it there.
 void stop_editing() {
   if (session.raw_mode) {
@@ -334,7 +342,11 @@ void open_console(Streams streams) {
   session.output_is_terminal = is_terminal(streams.output);
   session.input_is_terminal = is_terminal(streams.input);
   if (session.input_is_terminal) {
-    session.reading = terminal_has_cursor_control() ? Reading::edited : Reading::terminal_lines;
+#ifndef _WIN32
+    session.reading = can_draw_editing() ? Reading::edited : Reading::terminal_lines;
+#else
+    session.reading = Reading::terminal_lines;  // a console always edits in its own line input
+#endif
   }
   // A reader gone must end every wait for input: piped input may never end of itself.
   watch_output_reader(streams.output);

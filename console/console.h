@@ -7,8 +7,9 @@
 //
 // Lines are read in one of three ways. From a pipe or a file they are taken as they come and
 // echoed. From a terminal they are edited in raw mode; but when TERM is unset or names a
-// terminal without cursor control (dumb, cons25, emacs), the terminal stays in its own line
-// mode, echoes the keys itself and gets no escape sequence.
+// terminal without cursor control (dumb, cons25, emacs), or when the output is no terminal and
+// standard input holds the terminal for reading only, so that nothing can be drawn, the terminal
+// stays in its own line mode, echoes the keys itself and gets no escape sequence.
 #pragma once
 
 #include <cstddef>

@@ -77,15 +77,12 @@ Bytes cursor_move(std::size_t from, std::size_t to, bool pending) {
   return left.size() <= from_start.size() ? left : from_start;
 }
 
-// The view starts where a character starts (starts holds their columns, then the end): the last
-// one at or before a column, or the first one at or after it.
-std::size_t start_at_or_before(const Sequence<std::size_t>& starts, std::size_t column) {
-  return *(std::upper_bound(starts.begin(), starts.end(), column) - 1);
-}
-
-std::size_t start_at_or_after(const Sequence<std::size_t>& starts, std::size_t column) {
-  return *std::lower_bound(starts.begin(), starts.end(), column);
-}
+// A landmark every this many bytes of the line at most: a walk from one is short, and they take
+// a sixty-fourth of the line's size in places.
+constexpr std::size_t landmark_spacing = 64;
+// The bytes a character's extent depends on from its first (UTF-8's longest sequence): a
+// character that starts this far before a change keeps its start and column.
+constexpr std::size_t longest_character = 4;
 
 }  // namespace
 
@@ -101,42 +98,127 @@ void LineDrawing::start_row(std::string_view prompt) {
   drawn_width_ = 0;
   drawn_column_ = 0;
   row_extent_ = 0;
+  lay_out_prompt();
 }
 
-Sequence<LineDrawing::Piece> LineDrawing::layout(std::string_view line) const {
-  Sequence<Piece> pieces;
-  // Apart, so that a mark at the start of the line never joins the prompt's last character.
-  add_pieces(prompt_, 0, pieces);
-  add_pieces(line, prompt_.size(), pieces);
-  return pieces;
-}
-
-void LineDrawing::add_pieces(std::string_view text, std::size_t offset,
-                             Sequence<Piece>& pieces) const {
-  for (std::size_t p = 0; p < text.size();) {
-    const ScreenCharacter character = screen_character(text, p, utf8_, columns_);
-    pieces.push_back(
-        {offset + p, character.length, character.columns, character.bare_mark, character.stand_in});
-    p += character.length;
+void LineDrawing::change_prompt(std::string_view prompt) {
+  if (prompt_.view() == prompt) {
+    return;
   }
+  prompt_ = prompt;
+  lay_out_prompt();  // the kept places count from the prompt's start
 }
 
-LineDrawing::Cell LineDrawing::cell_of(const Piece& piece, std::string_view line) const {
-  Cell cell;
+void LineDrawing::lay_out_prompt() {
+  Place line_start;
+  while (line_start.byte < prompt_.size()) {
+    line_start = after({}, line_start);
+  }
+  landmarks_.clear();
+  landmarks_.push_back(line_start);
+  end_ = line_start;
+}
+
+LineDrawing::Piece LineDrawing::piece_at(std::string_view line, std::size_t byte) const {
+  const bool in_prompt = byte < prompt_.size();
+  const std::size_t at = in_prompt ? byte : byte - prompt_.size();
+  const ScreenCharacter character =
+      screen_character(in_prompt ? prompt_.view() : line, at, utf8_, columns_);
+  return {byte, character.length, character.columns, character.bare_mark, character.stand_in};
+}
+
+LineDrawing::Place LineDrawing::after(std::string_view line, Place place) const {
+  const Piece piece = piece_at(line, place.byte);
+  return {place.byte + piece.length, place.column + piece.columns};
+}
+
+void LineDrawing::append_piece(const Piece& piece, std::string_view line, Bytes& out) const {
   if (piece.bare_mark) {
-    cell.bytes.push_back(' ');
+    out.push_back(' ');
   }
   const std::string_view text = piece.begin < prompt_.size()
                                     ? slice(prompt_, piece.begin, piece.length)
                                     : slice(line, piece.begin - prompt_.size(), piece.length);
   if (piece.stand_in) {
-    cell.bytes.append(stand_in_of(utf8_));
-    cell.bytes.append(slice(text, character_length(text, 0, utf8_)));  // its marks
+    out.append(stand_in_of(utf8_));
+    out.append(slice(text, character_length(text, 0, utf8_)));  // its marks
   } else {
-    cell.bytes.append(text);
+    out.append(text);
   }
+}
+
+LineDrawing::Cell LineDrawing::cell_of(const Piece& piece, std::string_view line) const {
+  Cell cell;
+  append_piece(piece, line, cell.bytes);
   cell.columns = piece.columns;
   return cell;
+}
+
+void LineDrawing::lay_out(std::string_view line, std::size_t unchanged) {
+  unchanged = std::min(unchanged, line.size());
+  const std::size_t line_start = prompt_.size();
+  // The first landmark always stays: nothing before the line's start depends on the line.
+  while (landmarks_.size() > 1 &&
+         landmarks_.back().byte - line_start + longest_character > unchanged) {
+    landmarks_.pop_back();
+  }
+  Place place = landmarks_.back();
+  const std::size_t end = line_start + line.size();
+  while (place.byte < end) {
+    place = after(line, place);
+    if (place.byte < end && place.byte - landmarks_.back().byte >= landmark_spacing) {
+      landmarks_.push_back(place);
+    }
+  }
+  end_ = place;
+}
+
+LineDrawing::Place LineDrawing::place_at_column(std::string_view line, std::size_t column) const {
+  Place place;
+  if (column >= landmarks_[0].column) {
+    // std::upper_bound, not std::ranges::upper_bound: libc++ 14 lacks the range algorithms.
+    place = *(std::upper_bound(landmarks_.begin(), landmarks_.end(), column,
+                               [](std::size_t c, const Place& p) { return c < p.column; }) -
+              1);
+  }
+  while (place.byte < end_.byte) {
+    const Place next = after(line, place);
+    if (next.column > column) {
+      break;
+    }
+    place = next;
+  }
+  return place;
+}
+
+LineDrawing::Place LineDrawing::place_at_byte(std::string_view line, std::size_t byte) const {
+  Place place;
+  if (byte >= landmarks_[0].byte) {
+    place = *(std::upper_bound(landmarks_.begin(), landmarks_.end(), byte,
+                               [](std::size_t b, const Place& p) { return b < p.byte; }) -
+              1);
+  }
+  while (place.byte < byte && place.byte < end_.byte) {
+    place = after(line, place);
+  }
+  return place;
+}
+
+std::optional<LineDrawing::Place> LineDrawing::place_before(std::string_view line,
+                                                            std::size_t byte) const {
+  std::optional<Place> previous;
+  Place place;
+  if (byte > landmarks_[0].byte) {
+    // The last landmark before byte: the character that ends there starts at or after it.
+    place = *(std::lower_bound(landmarks_.begin(), landmarks_.end(), byte,
+                               [](const Place& p, std::size_t b) { return p.byte < b; }) -
+              1);
+  }
+  while (place.byte < byte && place.byte < end_.byte) {
+    previous = place;
+    place = after(line, place);
+  }
+  return previous;
 }
 
 LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cursor,
@@ -145,56 +227,52 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   // wrap that terminals handle differently, unless only the last one leaves the column before
   // it to the character before the cursor. A character under the cursor may fill the last.
   const std::size_t cursor_limit = width >= 3 ? width - 2 : width - 1;
-  const Sequence<Piece> pieces = layout(line);
-  Sequence<std::size_t> starts;  // the column where each screen character starts, then the end
-  starts.reserve(pieces.size() + 1);
-  std::size_t total = 0;
-  for (const Piece& piece : pieces) {
-    starts.push_back(total);
-    total += piece.columns;
-  }
-  starts.push_back(total);
-  // std::lower_bound, not std::ranges::lower_bound: libc++ 14 lacks the range algorithms.
+  const std::size_t total = end_.column;
   const std::size_t cursor_byte = prompt_.size() + cursor;
-  const auto cursor_piece = static_cast<std::size_t>(
-      std::lower_bound(pieces.begin(), pieces.end(), cursor_byte,
-                       [](const Piece& piece, std::size_t byte) { return piece.begin < byte; }) -
-      pieces.begin());
-  const std::size_t column = starts[cursor_piece];
+  const std::size_t column = place_at_byte(line, cursor_byte).column;
+  // The view starts where a character starts: the last one at or before a column, or the first
+  // one at or after it.
+  const auto at_or_before = [&](std::size_t c) { return place_at_column(line, c).column; };
+  const auto at_or_after = [&](std::size_t c) {
+    const Place place = place_at_column(line, c);
+    return place.column < c ? after(line, place).column : place.column;
+  };
 
   // No blank room right of the text while it is scrolled; then the cursor in sight.
-  std::size_t view = start_at_or_before(starts, std::min(view_start_, total));
-  view = std::min(view, start_at_or_before(starts, total + 1 > width ? total + 1 - width : 0));
+  std::size_t view = at_or_before(std::min(view_start_, total));
+  view = std::min(view, at_or_before(total + 1 > width ? total + 1 - width : 0));
   if (column < view) {
     // Back by half a row, so that some text left of the cursor stays in sight.
     const std::size_t half = (width - 1) / 2;
-    view = start_at_or_after(starts, column > half ? column - half : 0);
+    view = at_or_after(column > half ? column - half : 0);
   }
   if (column > view + cursor_limit) {
-    view = start_at_or_after(starts, column - cursor_limit);
+    view = at_or_after(column - cursor_limit);
   }
   // Narrower than three columns the cursor alone places the view: at two columns the character
   // before it comes first; at one the character under it, or at the end of the line the one
   // before it, which the cursor then stands on.
-  const bool previous_fits = cursor_piece > 0 && pieces[cursor_piece - 1].columns == 1;
-  const bool on_previous = width == 1 && cursor_piece == pieces.size() && previous_fits;
+  bool on_previous = false;
   if (width <= 2) {
-    view = previous_fits && (width == 2 || on_previous) ? starts[cursor_piece - 1] : column;
+    const std::optional<Place> previous = place_before(line, cursor_byte);
+    const bool previous_fits = previous && column - previous->column == 1;
+    on_previous = width == 1 && cursor_byte >= end_.byte && previous_fits;
+    view = previous_fits && (width == 2 || on_previous) ? previous->column : column;
   }
   view_start_ = view;
 
-  const auto first = static_cast<std::size_t>(std::lower_bound(starts.begin(), starts.end(), view) -
-                                              starts.begin());
-  std::size_t last = first;  // the row holds the characters that end within the width
-  while (last < pieces.size() && starts[last + 1] - view <= width) {
-    ++last;
-  }
+  // The row holds the characters that end within the width.
   Row row;
-  row.cells.reserve(last - first);
-  for (std::size_t i = first; i < last; ++i) {
-    row.cells.push_back(cell_of(pieces[i], line));
+  Place place = place_at_column(line, view);
+  while (place.byte < end_.byte) {
+    const Piece piece = piece_at(line, place.byte);
+    if (place.column + piece.columns - view > width) {
+      break;
+    }
+    row.cells.push_back(cell_of(piece, line));
+    place = {place.byte + piece.length, place.column + piece.columns};
   }
-  row.width = starts[last] - view;
+  row.width = place.column - view;
   row.cursor_column = on_previous ? 0 : column - view;
   return row;
 }
@@ -215,8 +293,10 @@ void LineDrawing::append_cells(const Sequence<Cell>& cells, std::size_t from, By
   }
 }
 
-Bytes LineDrawing::render(std::string_view line, std::size_t cursor, std::size_t width) {
+Bytes LineDrawing::render(std::string_view line, std::size_t cursor, std::size_t width,
+                          std::size_t unchanged) {
   width = std::max<std::size_t>(width, 1);
+  lay_out(line, unchanged);
   Row row = row_in_view(line, cursor, width);
   Bytes out;
   std::size_t at = 0;  // the cursor's column once out is shown
@@ -356,18 +436,37 @@ std::size_t LineDrawing::rows_above_cursor(std::size_t width) {
   return std::min(late_rows + (rewrapped ? wrapped.row : 0), at.row);
 }
 
-Bytes LineDrawing::render_finished(std::string_view line) const {
-  Sequence<Cell> cells;
-  for (const Piece& piece : layout(line)) {
-    cells.push_back(cell_of(piece, line));
+// Whether the row on the screen holds every character of prompt and line from its first: looked
+// at no further than the row's own characters, however long the line.
+bool LineDrawing::row_shows_all_of(std::string_view line) const {
+  if (!drawn_valid_) {
+    return false;
   }
-  if (drawn_valid_ && cells == drawn_cells_) {
+  const std::size_t end = prompt_.size() + line.size();
+  std::size_t cells = 0;
+  for (std::size_t byte = 0; byte < end; ++cells) {
+    const Piece piece = piece_at(line, byte);
+    if (cells == drawn_cells_.size() || !(cell_of(piece, line) == drawn_cells_[cells])) {
+      return false;
+    }
+    byte += piece.length;
+  }
+  return cells == drawn_cells_.size();
+}
+
+Bytes LineDrawing::render_finished(std::string_view line) const {
+  if (row_shows_all_of(line)) {
     return {};
   }
   // Written past the right edge on purpose: the terminal wraps it, and the whole entry stays
   // on the screen above the answer.
   Bytes out(carriage_return);
-  append_cells(cells, 0, out);
+  const std::size_t end = prompt_.size() + line.size();
+  for (std::size_t byte = 0; byte < end;) {
+    const Piece piece = piece_at(line, byte);
+    append_piece(piece, line, out);
+    byte += piece.length;
+  }
   return out;
 }
 

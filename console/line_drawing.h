@@ -82,10 +82,12 @@ class LineDrawing {
 
   // Another prompt for the same row from the next render on, drawn as any change is (a search
   // shows its own in place of the prompt).
-  void change_prompt(std::string_view prompt) { prompt_ = prompt; }
+  void change_prompt(std::string_view prompt);
 
   // Bytes that turn what was drawn last into prompt and line, with the cursor at a byte offset
-  // into line, at a screen width columns wide.
+  // into line, at a screen width columns wide. unchanged says how many bytes at the start of
+  // line are as they were at the last render, whose layout of them is kept: typing at the end of
+  // a long line then costs what was typed, not the whole line again.
   //
   // After a resize to fewer columns than the row has held, the rows above the cursor may hold
   // pieces of the line, and only the terminal knows how many: a terminal that re-wraps its lines
@@ -102,7 +104,11 @@ class LineDrawing {
   // is known the column alone decides, as below; rows that a re-wrap pushed off the top are
   // beyond reach. Without an answer the row is drawn where the cursor is: better a stale row
   // than lost output.
-  [[nodiscard]] Bytes render(std::string_view line, std::size_t cursor, std::size_t width);
+  //
+  // The layout of prompt and line does not depend on the width: a resize or a narrowing keeps
+  // it, and draws the row again from it.
+  [[nodiscard]] Bytes render(std::string_view line, std::size_t cursor, std::size_t width,
+                             std::size_t unchanged = 0);
 
   // Bytes that show the whole finished line, unscrolled, before the line end; empty when the
   // row already shows all of it.
@@ -148,6 +154,8 @@ class LineDrawing {
     std::size_t column = 0;
   };
 
+  // The kept layout begun afresh at the line's start, after prompt_.
+  void lay_out_prompt();
   // A screen character of prompt_ + line: where it starts there, its bytes and columns.
   struct Piece {
     std::size_t begin = 0;
@@ -156,12 +164,28 @@ class LineDrawing {
     bool bare_mark = false;
     bool stand_in = false;
   };
+  // Where a screen character of prompt_ + line starts, and its column; or their end.
+  struct Place {
+    std::size_t byte = 0;
+    std::size_t column = 0;
+  };
 
-  [[nodiscard]] Sequence<Piece> layout(std::string_view line) const;  // the prompt's, the line's
-  void add_pieces(std::string_view text, std::size_t offset, Sequence<Piece>& pieces) const;
+  // The prompt and the line are cut into characters apart, so that a mark at the start of the
+  // line never joins the prompt's last character.
+  [[nodiscard]] Piece piece_at(std::string_view line, std::size_t byte) const;
+  [[nodiscard]] Place after(std::string_view line, Place place) const;
+  void append_piece(const Piece& piece, std::string_view line, Bytes& out) const;
   [[nodiscard]] Cell cell_of(const Piece& piece, std::string_view line) const;
+  // Brings landmarks_ and end_ up to date with line, of which unchanged bytes are as last laid out.
+  void lay_out(std::string_view line, std::size_t unchanged);
+  // The last character start at or before column, or the end; the first at or after byte.
+  [[nodiscard]] Place place_at_column(std::string_view line, std::size_t column) const;
+  [[nodiscard]] Place place_at_byte(std::string_view line, std::size_t byte) const;
+  // The start of the character that ends at byte (the one before the cursor), if one does.
+  [[nodiscard]] std::optional<Place> place_before(std::string_view line, std::size_t byte) const;
   // The row that shows the cursor, scrolled as little as keeps it in sight (view_start_).
   [[nodiscard]] Row row_in_view(std::string_view line, std::size_t cursor, std::size_t width);
+  [[nodiscard]] bool row_shows_all_of(std::string_view line) const;
 
   // How far two rows hold the same cells from their first: the cells and their columns.
   struct Match {
@@ -185,6 +209,12 @@ class LineDrawing {
   bool utf8_;
   ColumnsOf columns_;
   Bytes prompt_;
+  // The layout of prompt and line is kept between renders, sparsely: a character start every
+  // few bytes of the line (the first at the line's start), from which any column or byte is a
+  // short walk away. So a long line costs little memory, and an edit lays out again only from
+  // the landmark before it.
+  Sequence<Place> landmarks_;
+  Place end_;                   // of prompt and line as last laid out
   std::size_t view_start_ = 0;  // first column of prompt and line that the row shows
   bool clear_pending_ = false;
   bool resize_pending_ = false;

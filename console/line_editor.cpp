@@ -25,6 +25,7 @@ void LineEditor::start_line() {
   for (const Bytes& remembered : history_) {
     drafts_.push_back(Draft{remembered, {}});
   }
+  unchanged_ = 0;
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
 }
@@ -71,8 +72,13 @@ void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text
   } else {
     changes_.push_back(Change{from, Bytes(slice(line_, from, to - from)), text.size(), cursor_});
   }
+  unchanged_ = std::min(unchanged_, from);
   line_.erase(from, to - from);
   line_.insert(from, text);
+}
+
+std::size_t LineEditor::take_unchanged_prefix() {
+  return std::exchange(unchanged_, line_.size());
 }
 
 void LineEditor::insert(std::string_view text) {
@@ -96,6 +102,7 @@ void LineEditor::recall(std::size_t index) {
   line_ = std::move(drafts_[index].line);
   changes_ = std::move(drafts_[index].changes);
   cursor_ = line_.size();
+  unchanged_ = 0;
 }
 
 namespace {
@@ -406,6 +413,7 @@ EditOutcome LineEditor::undo(const Key& /*key*/) {
     return EditOutcome::editing;
   }
   const Change& change = changes_.back();
+  unchanged_ = std::min(unchanged_, change.at);
   line_.erase(change.at, change.inserted);
   line_.insert(change.at, change.removed);
   cursor_ = change.cursor;

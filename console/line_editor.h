@@ -60,6 +60,10 @@ class LineEditor {
   // Keeps the finished line for Up and Down; empty lines and repeats of the newest are not kept.
   void remember_line();
 
+  // How many bytes at the start of line() are as they were at the last call (none, the first
+  // time after start_line), so that the drawing lays out again only what may have changed.
+  [[nodiscard]] std::size_t take_unchanged_prefix();
+
   [[nodiscard]] const Bytes& line() const { return line_; }
   [[nodiscard]] std::size_t cursor() const { return cursor_; }  // a byte offset into line()
 
@@ -139,6 +143,7 @@ class LineEditor {
   ColumnsOf columns_;
   Bytes line_;
   std::size_t cursor_ = 0;
+  std::size_t unchanged_ = 0;  // bytes of line_ untouched since take_unchanged_prefix
 
   // One step of undo: where the line now holds inserted bytes at `at`, it held removed, and the
   // cursor stood at cursor. Kept as the difference, so that a long line does not cost a copy of

@@ -72,14 +72,14 @@ class Sequence {
     ::new (static_cast<void*>(items_ + size_)) T(std::move(item));
     ++size_;
   }
-  T& emplace_back() {
-    push_back(T{});
-    return back();
-  }
   void pop_back() {
     assert(size_ > 0);
     --size_;
     items_[size_].~T();
+  }
+  T& emplace_back() {
+    push_back(T{});
+    return back();
   }
   void clear() {
     destroy(items_, size_);

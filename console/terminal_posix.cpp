@@ -76,8 +76,9 @@ termios raw_settings(termios settings) {
   settings.c_cflag |= CS8;
   // Local: no echo, no line buffering, Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys, no Ctrl-V.
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-  // A read returns as soon as one byte is there.
-  settings.c_cc[VMIN] = 1;
+  // A read never waits: it returns what is there, or nothing. The waits are select's or poll's,
+  // so that a key can be taken alone without blocking (read_waiting_byte).
+  settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = 0;
   return settings;
 }
@@ -475,6 +476,19 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
       return {TerminalEvent::ended, 0};
     }
   }
+}
+
+bool is_open_for_writing(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+bool read_waiting_byte(int fd, char& byte) {
+  ssize_t got = 0;
+  do {
+    got = read(fd, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  return got == 1;
 }
 
 std::size_t screen_width(int fd) {

@@ -30,6 +30,15 @@ bool interrupt_key_enabled();
 // so the shell's next words start on a fresh line. -1 when no line is being edited.
 void set_line_in_progress(int screen_fd);
 
+// Takes one byte that is waiting on fd, in raw mode, without blocking; false when none is (or at
+// the end of the input, which the next wait_for_keys reports). One byte at a time, so that no
+// key beyond the end of a line is ever taken from whoever reads the terminal next.
+bool read_waiting_byte(int fd, char& byte);
+
+// Whether fd was opened for writing too: a terminal that standard input holds for reading only
+// (`< /dev/tty`) cannot be drawn on through it.
+bool is_open_for_writing(int fd);
+
 // Columns of the terminal on fd; 0 when the system does not say (stty cols 0, say).
 std::size_t screen_width(int fd);
 

@@ -30,9 +30,9 @@ struct TypedLine {
 
 // Draws prompt, reads and edits one line from the keys on keyboard_fd, and leaves the cursor
 // after the finished row (no line end written). The terminal must be in raw mode. Ctrl-C and
-// Ctrl-Z do nothing when their signals were ignored before raw mode began. Keys typed
-// beyond the end of the line are kept for the next call; lines entered earlier come back with
-// Up and Down.
+// Ctrl-Z do nothing when their signals were ignored before raw mode began. No byte past
+// the key that ends the line is read: keys typed beyond it stay in the terminal for whoever
+// reads next, this console or another program. Lines entered earlier come back with Up and Down.
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen);
 
 }  // namespace console

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "console/line_drawing.h"
@@ -13,8 +13,10 @@
 namespace console {
 namespace {
 
-// A paste arrives in chunks of about this size; the screen is drawn once per chunk.
-constexpr std::size_t key_chunk_size = 4096;
+// A paste is taken a byte at a time like any key; the screen is drawn once this many bytes have
+// been applied, or sooner when no byte is waiting, so that a long paste shows its progress
+// without drawing the row for every byte.
+constexpr std::size_t bytes_per_drawing = 4096;
 
 // A terminal answers at once; one that does not answer at all must not hold up the drawing.
 constexpr std::chrono::milliseconds report_timeout{300};
@@ -43,15 +45,26 @@ struct Keyboard {
   // What the screen is to show now: a search shows its own prompt.
   Bytes render(const Screen& screen) {
     drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
-    return drawing.render(editor.line(), editor.cursor(), width(screen));
+    return drawing.render(editor.line(), editor.cursor(), width(screen),
+                          editor.take_unchanged_prefix());
   }
 
+  // The question goes out at once, even while keys are still waiting to be read, and its
+  // answer is awaited from then on for report_timeout at most, however many keys come first.
   void ask(const Screen& screen, Question question) {
     screen.write(question == Question::width ? line_sequence::width_request
                                              : line_sequence::cursor_position_request);
+    screen.flush();
     awaited.push_back(question);
+    answer_deadline = std::chrono::steady_clock::now() + report_timeout;
   }
   [[nodiscard]] bool reports_awaited() const { return answered < awaited.size(); }
+  // How long the answers may still take: none once the deadline has passed.
+  [[nodiscard]] std::chrono::milliseconds time_for_answers() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        answer_deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds::zero());
+  }
   void forget_questions() {
     awaited.clear();
     answered = 0;
@@ -62,13 +75,11 @@ struct Keyboard {
   LineDrawing drawing;
   Bytes prompt;  // of the line being read
   Sequence<Key> keys;
-  std::array<char, key_chunk_size> bytes{};
-  std::size_t begin = 0;
-  std::size_t end = 0;
   // Questions asked of the terminal, in order, and how many it has answered; no drawing
-  // until it has answered them all.
+  // until it has answered them all, or the time for the answers is up.
   Sequence<Question> awaited;
   std::size_t answered = 0;
+  std::chrono::steady_clock::time_point answer_deadline;
   // Known from the terminal while the system gives no width, until the next resize; whether
   // it has been asked since, so that a terminal that does not answer costs one wait.
   std::size_t answered_width = 0;
@@ -80,38 +91,37 @@ Keyboard& keyboard() {
   return instance;
 }
 
-// Applies buffered keys until the line ends or the buffer is used up.
-EditOutcome apply_buffered_keys(Keyboard& kb, const Screen& screen) {
-  while (kb.begin < kb.end) {
-    kb.keys.clear();
-    kb.decoder.feed(kb.bytes[kb.begin++], kb.keys);
-    for (const Key& key : kb.keys) {
-      if (key.kind == KeyKind::cursor_report) {
-        if (kb.reports_awaited()) {
-          const ScreenPosition position = reported_position(key.text);
-          if (kb.awaited[kb.answered++] == Question::width) {
-            kb.answered_width = position.column + 1;  // the cursor stopped in the last column
-          } else {
-            kb.drawing.cursor_position_reported(position);
-          }
+// Applies the keys that byte completes; anything but EditOutcome::editing ends the line. The
+// terminal's answers to the questions come among the keys, a byte at a time like them.
+EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
+  kb.keys.clear();
+  kb.decoder.feed(byte, kb.keys);
+  for (const Key& key : kb.keys) {
+    if (key.kind == KeyKind::cursor_report) {
+      if (kb.reports_awaited()) {
+        const ScreenPosition position = reported_position(key.text);
+        if (kb.awaited[kb.answered++] == Question::width) {
+          kb.answered_width = position.column + 1;  // the cursor stopped in the last column
+        } else {
+          kb.drawing.cursor_position_reported(position);
         }
-        continue;
       }
-      const EditOutcome outcome = kb.editor.apply(key);
-      if (outcome == EditOutcome::clear_screen) {
-        kb.drawing.clear_screen();
-      } else if (outcome == EditOutcome::suspend) {
-        screen.write(kb.render(screen));
-        screen.flush();
-        if (suspend_process()) {
-          kb.drawing.invalidate_screen();  // the shell wrote on the screen meanwhile
-        }
-        // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
-      } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
-        // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
-      } else if (outcome != EditOutcome::editing) {
-        return outcome;  // only the last key of a byte can end a line
+      continue;
+    }
+    const EditOutcome outcome = kb.editor.apply(key);
+    if (outcome == EditOutcome::clear_screen) {
+      kb.drawing.clear_screen();
+    } else if (outcome == EditOutcome::suspend) {
+      screen.write(kb.render(screen));
+      screen.flush();
+      if (suspend_process()) {
+        kb.drawing.invalidate_screen();  // the shell wrote on the screen meanwhile
       }
+      // With SIGTSTP ignored by whoever started the tool, so is its key: nothing is drawn.
+    } else if (outcome == EditOutcome::interrupted && !interrupt_key_enabled()) {
+      // SIGINT was ignored by whoever started the tool: so is its key, and the line goes on.
+    } else if (outcome != EditOutcome::editing) {
+      return outcome;  // only the last key of a byte can end a line
     }
   }
   return EditOutcome::editing;
@@ -127,6 +137,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   kb.forget_questions();  // an answer still on its way belongs to no question of this line
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
+  std::size_t applied = 0;  // bytes applied since the screen was last drawn
   while (outcome == EditOutcome::editing) {
     if (!kb.width_asked && screen_width(screen.fd) == 0) {
       // The request ends in the first column of the row it was made on: drawn from there again.
@@ -134,14 +145,19 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
       kb.ask(screen, Question::width);
       kb.drawing.invalidate_screen();
     }
-    if (!kb.reports_awaited()) {
-      screen.write(kb.render(screen));
+    if (kb.reports_awaited() && kb.time_for_answers().count() == 0) {
+      kb.forget_questions();  // no answer in time: draw where the cursor is, at the width known
     }
-    if (kb.begin == kb.end) {
+    char byte = 0;
+    if (applied >= bytes_per_drawing || !read_waiting_byte(keyboard_fd, byte)) {
+      if (!kb.reports_awaited()) {
+        screen.write(kb.render(screen));
+        applied = 0;
+      }
       screen.flush();
       const bool escape_pending = kb.editor.searching() && kb.decoder.holds_lone_escape();
-      const TerminalInput input = wait_for_keys(keyboard_fd, kb.bytes,
-                                                kb.reports_awaited() ? report_timeout
+      const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
+                                                kb.reports_awaited() ? kb.time_for_answers()
                                                 : escape_pending     ? lone_escape_timeout
                                                                  : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
@@ -168,10 +184,9 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
         kb.drawing.invalidate_screen();
         continue;
       }
-      kb.begin = 0;
-      kb.end = input.size;
     }
-    outcome = apply_buffered_keys(kb, screen);
+    ++applied;
+    outcome = apply_byte(kb, byte, screen);
   }
   set_line_in_progress(-1);
 

@@ -75,7 +75,9 @@ struct EditedRow {
   }
 
   std::string render(std::size_t width) {
-    return std::string(drawing.render(editor.line(), editor.cursor(), width).view());
+    return std::string(
+        drawing.render(editor.line(), editor.cursor(), width, editor.take_unchanged_prefix())
+            .view());
   }
 
   [[nodiscard]] std::string render_finished() const {
@@ -833,6 +835,73 @@ TEST(LineDrawing, TheCharacterBeforeTheCursorShowsAtOneAndTwoColumns) {
     EXPECT_EQ(session.screen.cursor_row(), 0U);
     EXPECT_EQ(session.screen.cursor_column(), c.column);
     EXPECT_EQ(session.screen.unexpected(), std::vector<std::string>{});
+  }
+}
+
+// The layout kept between renders draws what a layout made afresh at every render draws: over
+// long lines with edits anywhere, pastes, cursor moves, resizes to any width (one and two
+// columns among them) and the answers to the narrowings, the bytes are the same.
+TEST(LineDrawing, TheKeptLayoutDrawsAsAFreshOneAtEveryWidth) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same keys every run
+  std::mt19937 random(20260214);
+  const std::string keys[] = {"a",
+                              "\xe9",
+                              "\x9b",
+                              std::string(wide),
+                              std::string(acute),
+                              "\x7f",
+                              "\x01",
+                              "\x05",
+                              "\x02\x02\x02",
+                              "\x06",
+                              "\x0b",
+                              "\x15",
+                              "\x17",
+                              "\x19",
+                              std::string(left),
+                              std::string(right)};
+  const std::size_t widths[] = {1, 2, 3, 7, 40, 80, 200};
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "utf8" : "bytes");
+    LineEditor editor(utf8, c_utf8_columns);
+    LineDrawing kept(utf8, c_utf8_columns);
+    LineDrawing fresh(utf8, c_utf8_columns);
+    KeyDecoder decoder(utf8);
+    editor.start_line();
+    kept.start_row(prompt);
+    fresh.start_row(prompt);
+    std::size_t width = 80;
+    for (int step = 0; step < 3000; ++step) {
+      const std::size_t pick = random() % 16;
+      if (pick == 0) {
+        width = widths[random() % std::size(widths)];
+        kept.screen_resized();
+        fresh.screen_resized();
+        if (kept.needs_cursor_position(width)) {
+          ASSERT_TRUE(fresh.needs_cursor_position(width));
+          const ScreenPosition answer{random() % 8, random() % width};
+          kept.cursor_position_reported(answer);
+          fresh.cursor_position_reported(answer);
+        }
+      } else {
+        // A paste of up to 300 bytes now and then, so that the line soon passes many landmarks.
+        const std::string typed =
+            pick == 1 ? std::string(1 + random() % 300, 'p') : keys[random() % std::size(keys)];
+        for (const char b : typed) {
+          for (const Key& key : feed(decoder, b)) {
+            static_cast<void>(editor.apply(key));
+          }
+        }
+      }
+      const std::string from_kept(
+          kept.render(editor.line(), editor.cursor(), width, editor.take_unchanged_prefix())
+              .view());
+      const std::string from_fresh(fresh.render(editor.line(), editor.cursor(), width, 0).view());
+      ASSERT_EQ(visible(from_kept), visible(from_fresh))
+          << "step " << step << " at width " << width << ", line of " << editor.line().size();
+    }
+    EXPECT_EQ(visible(std::string(kept.render_finished(editor.line()).view())),
+              visible(std::string(fresh.render_finished(editor.line()).view())));
   }
 }
 

@@ -622,5 +622,46 @@ TEST(LineEditor, CtrlRAndCtrlSSearchTheHistory) {
   EXPECT_EQ(edit(editor, std::string("\x1b[A") + "\x1b[A", false).line, "4.7M");
 }
 
+// The drawing lays out again only what take_unchanged_prefix leaves out, so every edit must
+// lower it to where the line first changed, and nothing else may.
+TEST(LineEditor, UnchangedPrefixEndsWhereTheLineFirstChanged) {
+  struct Case {
+    std::string before;  // typed, then the prefix taken
+    std::string keys;    // typed after that
+    std::size_t unchanged;
+  };
+  const Case cases[] = {
+      {"4.7", "k", 3},                         // typing at the end
+      {"4.7", cat({left, left}), 3},           // cursor moves change nothing
+      {"4.7", "\x7f", 2},                      // Backspace
+      {"4.7k", "\x01x", 0},                    // insert at the start
+      {"4.7k", cat({left, "\x0b"}), 3},        // Ctrl-K
+      {"4.7k", cat({left, left, "\x15"}), 0},  // Ctrl-U
+      {"ab cd", "\x17\x19", 3},                // Ctrl-W, then Ctrl-Y puts it back: changed from 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.before) + " then " + visible(c.keys));
+    LineEditor editor(false, c_utf8_columns);
+    edit(editor, c.before, false);
+    EXPECT_EQ(editor.take_unchanged_prefix(), 0U) << "a fresh line is all new";
+    for (const Key& key : keys_of(c.keys, false)) {
+      editor.apply(key);
+    }
+    EXPECT_EQ(editor.take_unchanged_prefix(), c.unchanged);
+    EXPECT_EQ(editor.take_unchanged_prefix(), editor.line().size()) << "nothing since";
+  }
+  // A recalled line replaces the whole line.
+  LineEditor editor(false, c_utf8_columns);
+  edit(editor, "4.7", false);
+  editor.remember_line();
+  edit(editor, "4.", false);
+  static_cast<void>(editor.take_unchanged_prefix());
+  for (const Key& key : keys_of("\x10", false)) {
+    editor.apply(key);
+  }
+  EXPECT_EQ(editor.line(), "4.7");
+  EXPECT_EQ(editor.take_unchanged_prefix(), 0U);
+}
+
 }  // namespace
 }  // namespace console

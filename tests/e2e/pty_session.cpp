@@ -18,6 +18,7 @@
 #include <util.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -69,7 +70,13 @@ void close_pipes(const Pipes& pipes) {
     sigprocmask(SIG_BLOCK, &hold, nullptr);
     tcsetpgrp(slave, getpid());
     sigprocmask(SIG_UNBLOCK, &hold, nullptr);
-    dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
+    std::array<char, 256> terminal_name{};
+    if (options.input_read_only &&
+        ttyname_r(slave, terminal_name.data(), terminal_name.size()) == 0) {
+      dup2(open(terminal_name.data(), O_RDONLY), STDIN_FILENO);  // a failure fails the checks
+    } else {
+      dup2(pipes.input[0] >= 0 ? pipes.input[0] : slave, STDIN_FILENO);
+    }
     if (options.output_to_file) {
       const int file = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(file, STDOUT_FILENO);
@@ -119,6 +126,9 @@ void close_pipes(const Pipes& pipes) {
     }
     report(events, status);
     if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      rusage usage{};
+      getrusage(RUSAGE_CHILDREN, &usage);  // the program was the one child
+      report(events, static_cast<int>(usage.ru_maxrss));
       _exit(0);
     }
   }
@@ -327,6 +337,32 @@ void PtySession::type(std::string_view bytes) const {
   }
 }
 
+bool PtySession::paste(std::string_view bytes, std::chrono::milliseconds deadline) {
+  const auto until = deadline_after(deadline);
+  constexpr std::size_t piece = 4096;
+  while (!bytes.empty()) {
+    if (std::chrono::steady_clock::now() >= until) {
+      return false;
+    }
+    pollfd poll_fd{master_, POLLIN | POLLOUT, 0};
+    if (poll(&poll_fd, 1, milliseconds_until(until)) <= 0) {
+      continue;
+    }
+    if ((poll_fd.revents & POLLIN) != 0) {
+      read_available(std::chrono::steady_clock::now());
+    }
+    if ((poll_fd.revents & POLLOUT) != 0) {
+      const ssize_t written = write(master_, bytes.data(), std::min(bytes.size(), piece));
+      if (written > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+      } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+        throw std::runtime_error("pasting failed");
+      }
+    }
+  }
+  return true;
+}
+
 bool PtySession::read_available(std::chrono::steady_clock::time_point until) {
   pollfd poll_fd{master_, POLLIN, 0};
   const int ready = poll(&poll_fd, 1, milliseconds_until(until));
@@ -367,13 +403,11 @@ std::optional<JobState> PtySession::wait_for_job(std::chrono::milliseconds deadl
   if (!status) {
     return std::nullopt;
   }
-  if (WIFEXITED(*status)) {
+  if (WIFEXITED(*status) || WIFSIGNALED(*status)) {
     running_ = false;
-    return JobState{JobState::exited, WEXITSTATUS(*status)};
-  }
-  if (WIFSIGNALED(*status)) {
-    running_ = false;
-    return JobState{JobState::killed, WTERMSIG(*status)};
+    const long peak_memory = read_report(job_events_, deadline_after(deadline)).value_or(0);
+    return WIFEXITED(*status) ? JobState{JobState::exited, WEXITSTATUS(*status), peak_memory}
+                              : JobState{JobState::killed, WTERMSIG(*status), peak_memory};
   }
   if (WIFSTOPPED(*status)) {
     return JobState{JobState::stopped, WSTOPSIG(*status)};
@@ -434,6 +468,22 @@ std::string PtySession::output_file() const {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+std::string PtySession::left_for_next_reader() const {
+  const termios before = settings();
+  termios raw = before;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 2;  // a read ends a fifth of a second after the last byte
+  tcsetattr(slave_, TCSANOW, &raw);
+  std::string left;
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 0; (got = read(slave_, buffer.data(), buffer.size())) > 0;) {
+    left.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  tcsetattr(slave_, TCSANOW, &before);
+  return left;
 }
 
 termios PtySession::settings() const {

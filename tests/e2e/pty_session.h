@@ -34,6 +34,8 @@ struct PtyOptions {
   std::optional<std::string> term = "xterm";  // TERM for the program; nullopt leaves it unset
   bool output_to_file = false;                // standard output to a file instead of the terminal
   bool output_to_pipe = false;  // standard output to a pipe that the test reads and may close
+  // Standard input the terminal opened again for reading only, as `< /dev/tty` gives it.
+  bool input_read_only = false;
   // Standard input from a pipe holding these bytes and then ending, instead of the terminal.
   std::optional<std::string> piped_input{};
   // Set to be ignored before the program starts, as nohup or a script may leave them; an
@@ -80,6 +82,8 @@ class EmulatedScreen {
 struct JobState {
   enum Kind { exited, killed, stopped, continued } kind = exited;
   int code = 0;  // the exit status, or the signal that ended or stopped it
+  // Once it has ended: its largest resident memory, as getrusage counts it (KiB on Linux).
+  long peak_memory = 0;
 };
 
 inline constexpr std::chrono::milliseconds default_deadline{5000};
@@ -92,6 +96,9 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void type(std::string_view bytes) const;
+  // Types bytes too many for the terminal to hold at once, as a paste: reads what the program
+  // draws meanwhile, so that neither side waits for the other. False at the deadline.
+  bool paste(std::string_view bytes, std::chrono::milliseconds deadline = default_deadline);
 
   // Reads until text appears after the previous match; false at the deadline.
   bool wait_for(std::string_view text, std::chrono::milliseconds deadline = default_deadline);
@@ -119,6 +126,10 @@ class PtySession {
   [[nodiscard]] const std::string& output_read() const { return output_read_; }
   // Closes the test's end of that pipe: from now on the program's output has no reader.
   void close_output();
+  // What is left unread in the terminal's input once the program has exited: what the next
+  // program to read the terminal would get. Read through the terminal side that the test keeps
+  // open, in raw mode for the moment, so that the bytes come as they were typed.
+  [[nodiscard]] std::string left_for_next_reader() const;
   // The terminal's settings now, read through the terminal side that the test keeps open.
   [[nodiscard]] termios settings() const;
   // The settings before the program started.

@@ -172,6 +172,53 @@ TEST(Terminal, APastedEmptyLineEndsTheDialogueAndWhatFollowsIsNotAnswered) {
       << visible(received);
 }
 
+// A shell at its prompt, given "\r" and a command in one write, runs the command: the keys after
+// the line that ends the dialogue were never the program's, and the terminal keeps them for
+// whoever reads next.
+TEST(Terminal, KeysTypedAfterTheLastLineStayForTheNextReader) {
+  for (const std::string& last_line : {std::string("\r"), std::string("4.7k\r\r")}) {
+    SCOPED_TRACE(visible(last_line));
+    Started s;
+    s.session.type(last_line + "echo X\r");
+    s.expect_clean_end();
+    EXPECT_EQ(visible(s.session.left_for_next_reader()), visible("echo X\r"));
+  }
+}
+
+// Ctrl-D on an empty line ends the input, and leaves the keys after it likewise.
+TEST(Terminal, KeysAfterTheEndOfInputStayForTheNextReader) {
+  Started s;
+  s.session.type(std::string("\x04") + up + "echo Y\r");
+  s.expect_clean_end();
+  EXPECT_EQ(visible(s.session.left_for_next_reader()), visible(up + "echo Y\r"));
+}
+
+// A paste of a line of 2 MiB after the prompt is taken whole and answered as the same line
+// piped in, and the screen keeps it above the answer; drawn from the whole line again for each
+// part of it that arrived, it once took 25 s and 290 MiB.
+TEST(Terminal, LongPasteIsTakenInTimeAndMemoryThatFollowTheLine) {
+  constexpr std::size_t size = std::size_t{2} << 20;
+  const std::string line = std::string(size - 3, '0') + "4.7";
+  constexpr std::chrono::seconds deadline{20};
+  Started s;
+  const std::size_t from = s.session.received().size();
+  ASSERT_TRUE(s.session.paste(line + "\r", deadline));
+  ASSERT_TRUE(s.session.wait_for("Closest E24", deadline));
+  ASSERT_TRUE(s.session.wait_for(prompt));
+  s.session.type("\r");
+  const std::optional<JobState> state = s.session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::exited);
+  const std::string drawn = s.session.received().substr(from);
+  std::string shown(1, '\r');  // the finished line written out whole, then its answer
+  shown += echo(line);
+  shown += answer_to(line);
+  EXPECT_NE(drawn.find(shown), std::string::npos);
+#if !defined(__SANITIZE_ADDRESS__)  // whose shadow memory and quarantine would count too
+  EXPECT_LT(state->peak_memory, 64L << 10) << "KiB";
+#endif
+}
+
 TEST(Terminal, TabsOnlyEndTheDialogue) {
   Started s;
   s.session.type("\t\t\r");
@@ -443,6 +490,29 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
   s.session.type("\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));
+}
+
+// Keys that go on coming while the terminal does not answer, never a pause as long as the wait
+// for the answer between them, do not hold the drawing up: the wait counts from the question,
+// and the keys show while they are still being typed.
+TEST(Terminal, KeysTypedWhileAnAnswerIsAwaitedDoNotHoldTheDrawingUp) {
+  Started s(PtyOptions{.width = 30, .answers_queries = false});
+  s.session.type("1234567890123456789012345");
+  ASSERT_TRUE(s.session.wait_for("12345"));
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
+  const std::size_t asked = s.session.received().size();
+  // A key every 100 ms for two seconds; the program's drawings are read meanwhile.
+  const std::string keys = "abcdefghijklmnopqrst";
+  for (const char key : keys) {
+    s.session.type(std::string(1, key));
+    static_cast<void>(s.session.wait_for("\x01", std::chrono::milliseconds(100)));
+  }
+  // Typed a second after the question, with a second more to be drawn in.
+  EXPECT_NE(s.session.received().find('k', asked), std::string::npos)
+      << visible(s.session.received().substr(asked));
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for("Don't understand"));
 }
 
 // Reads until the screen's cursor row shows text with the cursor in column, or for two seconds.
@@ -803,6 +873,36 @@ TEST(Terminal, LineModeWithOutputToAFile) {
   EXPECT_EQ(s.session.output_file(), banner() + echo("4.7k") + answer_to("4.7k") + echo(""));
   EXPECT_EQ(s.session.received(), std::string(prompt) + "4.7x\b \bk\r\n" + echo(""))
       << visible(s.session.received());
+}
+
+// `tavrimel < /dev/tty > file`: standard input holds the terminal for reading only, so nothing
+// can be drawn there. The terminal keeps its own line mode and echoes the keys, so the user sees
+// them; the file gets the transcript that piped input would give.
+TEST(Terminal, ReadOnlyTerminalWithOutputToAFileEchoesTheKeys) {
+  PtySession session(PtyOptions{.output_to_file = true, .input_read_only = true});
+  const termios before = session.initial_settings();
+  // Waits until the file holds text, reading the terminal meanwhile, for five seconds at most.
+  const auto file_holds = [&session](const std::string& text) {
+    for (int wait = 0; wait < 100 && session.output_file().find(text) == std::string::npos;
+         ++wait) {
+      static_cast<void>(session.wait_for("\x01", std::chrono::milliseconds(50)));
+    }
+    return session.output_file().find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(file_holds(banner() + std::string(prompt)));  // waiting for the first line
+  EXPECT_TRUE(same_settings(session.settings(), before)) << "the terminal keeps its line mode";
+  session.type("4.7x\x7fk\r");
+  ASSERT_TRUE(session.wait_for("4.7x\b \bk\r\n")) << visible(session.received());
+  ASSERT_TRUE(file_holds(echo("4.7k") + answer_to("4.7k") + std::string(prompt)));
+  session.type("\r");
+  const std::optional<JobState> state = session.wait_for_job();
+  ASSERT_TRUE(state.has_value());
+  EXPECT_EQ(state->kind, JobState::exited);
+  EXPECT_EQ(state->code, 0);
+  EXPECT_TRUE(same_settings(session.settings(), before));
+  session.read_rest();
+  EXPECT_EQ(visible(session.received()), visible("4.7x\b \bk\r\n\r\n"));
+  EXPECT_EQ(session.output_file(), banner() + echo("4.7k") + answer_to("4.7k") + echo(""));
 }
 
 // `tavrimel | head`: once the reader of the output has gone, the program stops asking, at once
