@@ -3,6 +3,7 @@
 // are closed, a directory, a full device or a pipe nobody reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,13 @@ TEST(HostileInput, FileSizeLimitEndsNothing) {
 #endif
   const std::string input = repeated("4.7k\n", 1000) + "\n";
   const std::string whole = run_program(input).output;
+  // valgrind, as a wrapper, writes a file of its own before the program starts, which a limit of
+  // one byte ends by SIGXFSZ: wrapped, the smallest limit is left out.
+  const bool wrapped = std::getenv("TAVRIMEL_TEST_WRAPPER") != nullptr;
   for (const std::size_t limit : {std::size_t{1}, std::size_t{100}, whole.size() / 2}) {
+    if (wrapped && limit == 1) {
+      continue;
+    }
     SCOPED_TRACE(limit);
     RunOptions options;
     options.output_kind = OutputKind::file;
