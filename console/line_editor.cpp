@@ -72,9 +72,13 @@ void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text
   } else {
     changes_.push_back(Change{from, Bytes(slice(line_, from, to - from)), text.size(), cursor_});
   }
-  unchanged_ = std::min(unchanged_, from);
-  line_.erase(from, to - from);
-  line_.insert(from, text);
+  splice(from, to - from, text);
+}
+
+void LineEditor::splice(std::size_t at, std::size_t length, std::string_view text) {
+  unchanged_ = std::min(unchanged_, at);
+  line_.erase(at, length);
+  line_.insert(at, text);
 }
 
 std::size_t LineEditor::take_unchanged_prefix() {
@@ -413,9 +417,7 @@ EditOutcome LineEditor::undo(const Key& /*key*/) {
     return EditOutcome::editing;
   }
   const Change& change = changes_.back();
-  unchanged_ = std::min(unchanged_, change.at);
-  line_.erase(change.at, change.inserted);
-  line_.insert(change.at, change.removed);
+  splice(change.at, change.inserted, change.removed);
   cursor_ = change.cursor;
   changes_.pop_back();
   return EditOutcome::editing;

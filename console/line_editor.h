@@ -129,6 +129,8 @@ class LineEditor {
   [[nodiscard]] static constexpr bool in_key_order(const std::array<Binding, key_kinds>& table);
 
   void replace(std::size_t from, std::size_t to, std::string_view text);
+  // The one place line_'s bytes change in place: length of them at `at` become text.
+  void splice(std::size_t at, std::size_t length, std::string_view text);
   void insert(std::string_view text);
   void erase(std::size_t from, std::size_t to);
   void recall(std::size_t index);
@@ -199,6 +201,7 @@ class LineEditor {
   [[nodiscard]] std::optional<Place> find(Place from, bool forward) const;
   EditOutcome search_again(bool forward);
   void search_from(Place from);
+  void push_search_step();
   void show(Place place);
   void end_search();
 

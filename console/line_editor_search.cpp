@@ -47,6 +47,12 @@ void LineEditor::search_from(Place from) {
   }
 }
 
+// Where the search stands now, for Backspace to go back to.
+void LineEditor::push_search_step() {
+  search_steps_.push_back(
+      SearchStep{{draft_index_, cursor_}, search_text_.size(), search_forward_, search_failed_});
+}
+
 void LineEditor::end_search() {
   searching_ = false;
   if (!search_text_.empty()) {
@@ -84,7 +90,7 @@ EditOutcome LineEditor::search_again(bool forward) {
     search_origin_ = here;
     return EditOutcome::editing;
   }
-  search_steps_.push_back(SearchStep{here, search_text_.size(), search_forward_, search_failed_});
+  push_search_step();
   search_forward_ = forward;
   if (search_text_.empty()) {
     search_text_ = last_search_text_;
@@ -104,8 +110,7 @@ EditOutcome LineEditor::search_again(bool forward) {
 }
 
 EditOutcome LineEditor::search_for_more(const Key& key) {
-  search_steps_.push_back(
-      SearchStep{{draft_index_, cursor_}, search_text_.size(), search_forward_, search_failed_});
+  push_search_step();
   search_text_ += key.text;
   search_from(Place{draft_index_, cursor_});
   return EditOutcome::editing;
