@@ -60,7 +60,7 @@ run: configure
 
 # The preset's own test selection: the fast suite (release, debug, asan, soft-extended,
 # soft-portable, posix, libcxx, and the cross builds aarch64, s390x, i386, armhf, ppc64el,
-# riscv64 and windows), or the end-to-end tests under valgrind (valgrind).
+# riscv64, windows and wasm), or the end-to-end tests under valgrind (valgrind).
 test: build
 	@if [ -f $(BUILD_DIR)/tests-off.txt ]; then \
 	  echo "make test: $$(cat $(BUILD_DIR)/tests-off.txt)" >&2; exit 1; fi
