@@ -3,8 +3,10 @@
 pseudo-terminal after the first prompt, timed from the first byte written to the answer's last
 line, for 1, 2, 4 and 8 MiB. Prints the time per MiB and the peak memory of each size, and the
 ratio of the largest size's time per MiB to the smallest's: near 1 when the cost is linear.
+The paste is marked as a terminal marks it once asked to (ESC [ 200 ~ before, ESC [ 201 ~ after),
+or, with --unmarked, sent as bare keys, as tmux send-keys or a terminal without marking sends it.
 
-    bench/paste_timing.py [--program build/release/app/tavrimel] [--sizes 1 2 4 8]
+    bench/paste_timing.py [--program build/release/app/tavrimel] [--sizes 1 2 4 8] [--unmarked]
 """
 
 import argparse
@@ -30,7 +32,7 @@ def read_until(master, seen, wanted, start, deadline):
             seen += os.read(master, 1 << 16)
 
 
-def paste(program, mib, deadline_s):
+def paste(program, mib, deadline_s, marked):
     """Seconds from the first byte of the paste to its answer, and the peak memory in KiB."""
     master, slave = os.openpty()
     env = {"TERM": "xterm", "LC_ALL": "C", "PATH": "/usr/bin:/bin"}
@@ -42,7 +44,8 @@ def paste(program, mib, deadline_s):
     seen = bytearray()
     read_until(master, seen, PROMPT, 0, deadline)
     after_prompt = len(seen)
-    line = b"0" * (mib * MIB - 3) + b"4.7" + b"\r"
+    line = b"0" * (mib * MIB - 3) + b"4.7"
+    line = (b"\x1b[200~" + line + b"\x1b[201~" if marked else line) + b"\r"
     start = time.monotonic()
     written = 0
     while written < len(line):
@@ -73,14 +76,16 @@ def main():
                         default=os.path.join(HERE, "..", "build", "release", "app", "tavrimel"))
     parser.add_argument("--sizes", type=int, nargs="+", default=[1, 2, 4, 8],
                         help="sizes of the pasted line in MiB")
+    parser.add_argument("--unmarked", action="store_true",
+                        help="send the paste without the terminal's marks")
     parser.add_argument("--deadline", type=float, default=600.0,
                         help="seconds one paste may take before the run gives up")
     args = parser.parse_args()
     per_mib = []
     for mib in args.sizes:
-        elapsed, rss = paste(args.program, mib, args.deadline)
+        elapsed, rss = paste(args.program, mib, args.deadline, not args.unmarked)
         per_mib.append(elapsed / mib)
-        print(f"paste {mib:3d} MiB: {elapsed:7.2f} s, {elapsed / mib:6.2f} s per MiB, "
+        print(f"{'unmarked' if args.unmarked else 'marked'} paste {mib:3d} MiB: {elapsed:7.2f} s, {elapsed / mib:6.2f} s per MiB, "
               f"peak memory {rss / 1024:7.1f} MiB")
     print(f"ratio of time per MiB, {args.sizes[-1]} MiB / {args.sizes[0]} MiB: "
           f"{per_mib[-1] / per_mib[0]:.2f} (1 is linear)")

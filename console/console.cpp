@@ -324,6 +324,7 @@ bool can_draw_editing() {
 // Takes the terminal out of raw mode, if the console put it there.
 void stop_editing() {
   if (session.raw_mode) {
+    drop_rest_of_paste(session.streams.input);
     leave_raw_mode();
     session.raw_mode = false;
     choose_line_ends();

@@ -177,6 +177,10 @@ KeyKind key_of_number(unsigned number) {
       return KeyKind::end;
     case 3:
       return KeyKind::delete_under;
+    case 200:  // xterm's bracketed paste, which the reader turns on while a line is edited
+      return KeyKind::paste_start;
+    case 201:
+      return KeyKind::paste_end;
     default:
       return KeyKind::ignored;
   }

@@ -99,6 +99,8 @@ enum class KeyKind {
   suspend,           // Ctrl-Z
   cursor_report,     // ESC [ row ; column R, the terminal's answer to ESC [ 6 n: text holds
                      // "row;column" (Shift-F3 in xterm's form looks the same: it is no key of ours)
+  paste_start,       // ESC [ 200 ~: the terminal marks the start of pasted text
+  paste_end,         // ESC [ 201 ~: and its end
   ignored,           // any other control key or escape sequence
 };
 

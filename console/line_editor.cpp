@@ -203,6 +203,8 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::interrupt, &LineEditor::interrupt},
     {KeyKind::suspend, &LineEditor::suspend},
     {KeyKind::cursor_report, &LineEditor::nothing},  // the reader passes it to the drawing
+    {KeyKind::paste_start, &LineEditor::nothing},    // the reader reads a paste in blocks
+    {KeyKind::paste_end, &LineEditor::nothing},
     {KeyKind::ignored, &LineEditor::nothing},
 }};
 
@@ -242,6 +244,8 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::sea
     {KeyKind::interrupt, &LineEditor::leave_search_then},
     {KeyKind::suspend, &LineEditor::suspend},
     {KeyKind::cursor_report, &LineEditor::nothing},
+    {KeyKind::paste_start, &LineEditor::nothing},
+    {KeyKind::paste_end, &LineEditor::nothing},
     {KeyKind::ignored, &LineEditor::nothing},
 }};
 

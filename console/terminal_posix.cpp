@@ -40,6 +40,12 @@ constexpr std::array terminating_signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT
 constexpr std::size_t interrupt_index = 0;
 static_assert(terminating_signals[interrupt_index] == SIGINT);
 
+// While a line is edited, the terminal is asked to mark what is pasted (xterm's bracketed paste,
+// which terminals without it ignore), so that the reader can take a paste in blocks. Every way
+// out turns the marking off again, before the shell reads the terminal.
+constexpr std::string_view paste_marking_on = "\x1b[?2004h";
+constexpr std::string_view paste_marking_off = "\x1b[?2004l";
+
 // Terminals that take no cursor movement and no erasing, as TERM names them.
 constexpr std::array<const char*, 3> terminals_without_cursor_control = {"dumb", "cons25", "emacs"};
 
@@ -83,6 +89,13 @@ termios raw_settings(termios settings) {
   return settings;
 }
 
+// Async-signal-safe. A drawing is a courtesy: a terminal gone (a hang-up) loses nothing.
+void write_to_screen(int fd, std::string_view bytes) {
+  if (fd >= 0 && write(fd, bytes.data(), bytes.size()) < 0) {
+    return;
+  }
+}
+
 // Async-signal-safe. SIGTTOU is held off meanwhile: a handler must never stop the process.
 void restore_settings() {
   if (state.raw_active == 0) {
@@ -97,6 +110,11 @@ void restore_settings() {
   tcsetattr(state.fd, TCSADRAIN, &state.original);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   state.raw_active = 0;
+}
+
+void restore_at_exit() {
+  write_to_screen(state.screen_fd, paste_marking_off);
+  restore_settings();
 }
 
 void apply_raw_settings() {
@@ -142,15 +160,17 @@ extern "C" {
 
 static void on_terminating_signal(int signal) {
   const int fd = state.screen_fd;
-  if (fd >= 0 && write(fd, byte_codes::crlf.data(), byte_codes::crlf.size()) < 0) {
-    // The terminal may be gone (a hang-up); restoring matters more.
-  }
+  write_to_screen(fd, paste_marking_off);
+  write_to_screen(fd, byte_codes::crlf);
   restore_and_raise(signal);
 }
 
 static void on_stop_signal(int /*signal*/) {
   const int saved_errno = errno;
+  const int fd = state.screen_fd;
+  write_to_screen(fd, paste_marking_off);
   restore_and_raise(SIGTSTP);  // the process stops here until it is continued
+  write_to_screen(fd, paste_marking_on);
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   sigemptyset(&again.sa_mask);
@@ -370,7 +390,7 @@ bool enter_raw_mode(int fd) {
   install_handlers();
   if (!state.exit_hook_registered) {
     // Any exit() elsewhere still leaves the terminal as it was found.
-    state.exit_hook_registered = std::atexit(restore_settings) == 0;
+    state.exit_hook_registered = std::atexit(restore_at_exit) == 0;
   }
   state.raw_wanted = 1;
   apply_raw_settings();
@@ -422,7 +442,9 @@ bool interrupt_key_enabled() {
 }
 
 void set_line_in_progress(int screen_fd) {
+  write_to_screen(state.screen_fd, paste_marking_off);
   state.screen_fd = screen_fd;
+  write_to_screen(screen_fd, paste_marking_on);
 }
 
 TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::milliseconds timeout) {
@@ -483,12 +505,12 @@ bool is_open_for_writing(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-bool read_waiting_byte(int fd, char& byte) {
+std::size_t read_waiting_bytes(int fd, std::span<char> buffer) {
   ssize_t got = 0;
   do {
-    got = read(fd, &byte, 1);
+    got = read(fd, buffer.data(), buffer.size());
   } while (got < 0 && errno == EINTR);
-  return got == 1;
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 std::size_t screen_width(int fd) {

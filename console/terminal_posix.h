@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 namespace console {
 
@@ -27,14 +28,17 @@ void leave_raw_mode();
 // Whether Ctrl-C interrupts: false when SIGINT was ignored before raw mode began.
 bool interrupt_key_enabled();
 
-// While a line is being edited, a terminating signal first ends the row on screen_fd with CR LF,
-// so the shell's next words start on a fresh line. -1 when no line is being edited.
+// A line is being edited on screen_fd from now on; -1 when none is. Meanwhile the terminal marks
+// pasted text (ESC [ 200 ~ before it, ESC [ 201 ~ after: bracketed paste), and a signal that
+// ends or stops the process first turns that off, and ends the row with CR LF when it ends the
+// process, so the shell's next words start on a fresh line.
 void set_line_in_progress(int screen_fd);
 
-// Takes one byte that is waiting on fd, in raw mode, without blocking; false when none is (or at
-// the end of the input, which the next wait_for_keys reports). One byte at a time, so that no
-// key beyond the end of a line is ever taken from whoever reads the terminal next.
-bool read_waiting_byte(int fd, char& byte);
+// Takes the bytes waiting on fd, as many as buffer holds, in raw mode, without blocking; 0 when
+// none is (or at the end of the input, which the next wait_for_keys reports). Typed keys are
+// taken a byte at a time, so that no key beyond the end of a line is ever taken from whoever
+// reads the terminal next; only a marked paste, all of it meant for the tool, in blocks.
+std::size_t read_waiting_bytes(int fd, std::span<char> buffer);
 
 // Whether fd was opened for writing too: a terminal that standard input holds for reading only
 // (`< /dev/tty`) cannot be drawn on through it.

@@ -30,9 +30,18 @@ struct TypedLine {
 
 // Draws prompt, reads and edits one line from the keys on keyboard_fd, and leaves the cursor
 // after the finished row (no line end written). The terminal must be in raw mode. Ctrl-C and
-// Ctrl-Z do nothing when their signals were ignored before raw mode began. No byte past
+// Ctrl-Z do nothing when their signals were ignored before raw mode began. No typed byte past
 // the key that ends the line is read: keys typed beyond it stay in the terminal for whoever
-// reads next, this console or another program. Lines entered earlier come back with Up and Down.
+// reads next, this console or another program. A paste the terminal marks is read in blocks;
+// what a block holds past the line's end is the next line's. Lines entered earlier come back
+// with Up and Down.
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen);
+
+// Once the last line has been read: the rest of a marked paste that the last line ended in is
+// read and dropped, up to the terminal's mark of its end, so that no part of it reaches whoever
+// reads the terminal next, who would take it as typed (a shell, as commands). Keys typed after
+// the paste stay, unless they came in its last block. A paste whose end mark does not come
+// within a short wait is taken to have none.
+void drop_rest_of_paste(int keyboard_fd);
 
 }  // namespace console

@@ -13,10 +13,15 @@
 namespace console {
 namespace {
 
-// A paste is taken a byte at a time like any key; the screen is drawn once this many bytes have
-// been applied, or sooner when no byte is waiting, so that a long paste shows its progress
-// without drawing the row for every byte.
+// The screen is drawn once this many bytes have been applied, or sooner when no byte is waiting,
+// so that a long paste shows its progress without drawing the row for every byte.
 constexpr std::size_t bytes_per_drawing = 4096;
+
+// A paste the terminal marks is read in blocks of this size: a byte a time would cost a system
+// call for every byte of it.
+constexpr std::size_t paste_block = 4096;
+// The rest of a paste comes at once; a terminal that sent no end mark is not waited for long.
+constexpr std::chrono::milliseconds paste_end_timeout{100};
 
 // A terminal answers at once; one that does not answer at all must not hold up the drawing.
 constexpr std::chrono::milliseconds report_timeout{300};
@@ -70,6 +75,28 @@ struct Keyboard {
     answered = 0;
   }
 
+  // The next byte waiting on fd, without blocking. Within a marked paste it comes from a block
+  // read at once: what the block holds past the line's end is kept for the next line, and what
+  // it holds past the dialogue's end was pasted into the tool too.
+  bool next_waiting_byte(int fd, char& byte) {
+    if (take_unread_byte(byte)) {
+      return true;
+    }
+    unread.clear();
+    unread_from = 0;
+    unread.append(in_paste ? paste_block : 1, '\0');
+    const std::size_t got = read_waiting_bytes(fd, {unread.data(), unread.size()});
+    unread.erase(got, unread.size() - got);
+    return take_unread_byte(byte);
+  }
+  bool take_unread_byte(char& byte) {
+    if (unread_from == unread.size()) {
+      return false;
+    }
+    byte = unread[unread_from++];
+    return true;
+  }
+
   KeyDecoder decoder;
   LineEditor editor;
   LineDrawing drawing;
@@ -84,6 +111,9 @@ struct Keyboard {
   // it has been asked since, so that a terminal that does not answer costs one wait.
   std::size_t answered_width = 0;
   bool width_asked = false;
+  bool in_paste = false;  // between the terminal's marks
+  Bytes unread;           // read from the terminal, not yet applied from unread_from on
+  std::size_t unread_from = 0;
 };
 
 Keyboard& keyboard() {
@@ -97,6 +127,10 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
   kb.keys.clear();
   kb.decoder.feed(byte, kb.keys);
   for (const Key& key : kb.keys) {
+    if (key.kind == KeyKind::paste_start || key.kind == KeyKind::paste_end) {
+      kb.in_paste = key.kind == KeyKind::paste_start;
+      continue;
+    }
     if (key.kind == KeyKind::cursor_report) {
       if (kb.reports_awaited()) {
         const ScreenPosition position = reported_position(key.text);
@@ -149,12 +183,17 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
       kb.forget_questions();  // no answer in time: draw where the cursor is, at the width known
     }
     char byte = 0;
-    if (applied >= bytes_per_drawing || !read_waiting_byte(keyboard_fd, byte)) {
+    if (applied >= bytes_per_drawing || !kb.next_waiting_byte(keyboard_fd, byte)) {
       if (!kb.reports_awaited()) {
         screen.write(kb.render(screen));
         applied = 0;
       }
       screen.flush();
+      if (kb.take_unread_byte(byte)) {
+        ++applied;
+        outcome = apply_byte(kb, byte, screen);
+        continue;
+      }
       const bool escape_pending = kb.editor.searching() && kb.decoder.holds_lone_escape();
       const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
                                                 kb.reports_awaited() ? kb.time_for_answers()
@@ -207,6 +246,23 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   }
   screen.write(drawing);
   return typed;
+}
+
+void drop_rest_of_paste(int keyboard_fd) {
+  Keyboard& kb = keyboard();
+  while (kb.in_paste) {
+    char byte = 0;
+    if (!kb.next_waiting_byte(keyboard_fd, byte) &&
+        wait_for_keys(keyboard_fd, std::span<char>(&byte, 1), paste_end_timeout).event !=
+            TerminalEvent::keys) {
+      break;
+    }
+    kb.keys.clear();
+    kb.decoder.feed(byte, kb.keys);
+    kb.in_paste = std::none_of(kb.keys.begin(), kb.keys.end(),
+                               [](const Key& key) { return key.kind == KeyKind::paste_end; });
+  }
+  kb.in_paste = false;
 }
 
 }  // namespace console

@@ -55,7 +55,7 @@ TEST(KeyDecoder, NamesTheKeys) {
       {"\x1b[3~", {K::delete_under}},
       {"\x1b[1;5C\x1b[3;5~\x1b[2~\x1b[15~",
        {K::word_right, K::delete_under, K::ignored, K::ignored}},
-      {"\x1b[200~", {K::ignored}},
+      {"\x1b[200~\x1b[201~\x1b[202~", {K::paste_start, K::paste_end, K::ignored}},
       {"\x1bx", {K::ignored}},                     // Alt-x
       {"\x1b\r", {K::enter}},                      // Escape, then Enter on its own
       {"\x1b\x1b[A", {K::older}},                  // a lone Escape before a sequence
@@ -181,7 +181,8 @@ const Sent sent_by_terminals[] = {
     {"xterm", "keypad Enter (application)", "\x1bOM", K::ignored},
     {"xterm", "keypad 5 (application)", "\x1bOE", K::ignored},
     {"xterm", "keypad 5", "\x1b[E", K::ignored},
-    {"xterm", "paste start", "\x1b[200~", K::ignored},
+    {"xterm", "paste start", "\x1b[200~", K::paste_start},
+    {"xterm", "paste end", "\x1b[201~", K::paste_end},
     {"xterm", "focus in", "\x1b[I", K::ignored},
     {"xterm", "Alt-b",
      "\x1b"
@@ -412,7 +413,7 @@ TEST(KeyDecoder, SequencesAndStringsAreDroppedWhole) {
       {"\x1b[1" + std::string(100, ' ') + "q4", {ignored, four}},  // intermediates too
       {"\x1bO" + std::string(100, '5') + "A4", {ignored, four}},
       {"\x1b[" + std::string(40, '1') + "R4", {ignored, four}},  // no cursor report either
-      {"\x1b[5z4\x1b[?2004h4\x1b[200~4", {ignored, four, ignored, four, ignored, four}},
+      {"\x1b[5z4\x1b[?2004h4\x1b[202~4", {ignored, four, ignored, four, ignored, four}},
       {"\x1b]0;title\x07"
        "4",
        {ignored, four}},                              // OSC ended by BEL, as xterm ends it

@@ -81,6 +81,10 @@ inline std::string_view name_of(KeyKind kind) {
       return "suspend";
     case KeyKind::cursor_report:
       return "cursor_report";
+    case KeyKind::paste_start:
+      return "paste_start";
+    case KeyKind::paste_end:
+      return "paste_end";
     case KeyKind::ignored:
       return "ignored";
   }

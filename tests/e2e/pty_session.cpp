@@ -375,13 +375,35 @@ bool PtySession::read_available(std::chrono::steady_clock::time_point until) {
     return false;
   }
   const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
-  received_ += bytes;
+  take_in(bytes);
   screen_.show(bytes);
   model_.show(bytes);
   if (const std::string answers = screen_.take_answers(); answers_queries_ && !answers.empty()) {
     type(answers);  // as the terminal would, among the keys
   }
   return true;
+}
+
+void PtySession::take_in(std::string_view bytes) {
+  with_marks_ += bytes;
+  held_back_ += bytes;
+  for (const std::string_view mark : {paste_marking_on, paste_marking_off}) {
+    for (std::size_t at = held_back_.find(mark); at != std::string::npos;
+         at = held_back_.find(mark, at)) {
+      held_back_.erase(at, mark.size());
+    }
+  }
+  // A mark split between two reads: its first part waits for the rest.
+  std::size_t start_of_mark = held_back_.size();
+  for (std::size_t length = 1; length < paste_marking_on.size() && length <= held_back_.size();
+       ++length) {
+    const std::string_view tail = std::string_view(held_back_).substr(held_back_.size() - length);
+    if (paste_marking_on.starts_with(tail) || paste_marking_off.starts_with(tail)) {
+      start_of_mark = held_back_.size() - length;
+    }
+  }
+  received_.append(held_back_, 0, start_of_mark);
+  held_back_.erase(0, start_of_mark);
 }
 
 bool PtySession::wait_for(std::string_view text, std::chrono::milliseconds deadline) {

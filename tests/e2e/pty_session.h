@@ -112,9 +112,12 @@ class PtySession {
   void send_signal(int signal) const;
   void resize(unsigned short width, unsigned short height);
 
-  // Every byte the program wrote to the terminal, and the screen they made: on the emulator, and
-  // on the project's own model.
+  // Every byte the program wrote to the terminal but the marks that turn the terminal's paste
+  // marking on and off around each line edited (paste_marking_on/off), which say nothing of
+  // what is drawn; and the screen they made: on the emulator, and on the project's own model.
   [[nodiscard]] const std::string& received() const { return received_; }
+  // Every byte, the marks too.
+  [[nodiscard]] const std::string& received_with_marks() const { return with_marks_; }
   [[nodiscard]] const EmulatedScreen& screen() const { return screen_; }
   [[nodiscard]] const support::ScreenModel& model() const { return model_; }
   // Standard output, when it went to a file.
@@ -137,6 +140,7 @@ class PtySession {
 
  private:
   bool read_available(std::chrono::steady_clock::time_point until);
+  void take_in(std::string_view bytes);
 
   int master_ = -1;
   int slave_ = -1;
@@ -149,12 +153,18 @@ class PtySession {
   termios initial_settings_{};
   std::string output_path_;
   std::string received_;
+  std::string with_marks_;
+  std::string held_back_;  // what may be the start of a mark, until the next bytes tell
   std::size_t matched_until_ = 0;
   std::string output_read_;
   std::size_t output_matched_until_ = 0;
   EmulatedScreen screen_;
   support::ScreenModel model_;
 };
+
+// What the program writes to turn the terminal's marking of pastes on and off.
+inline constexpr std::string_view paste_marking_on = "\x1b[?2004h";
+inline constexpr std::string_view paste_marking_off = "\x1b[?2004l";
 
 // Whether the two settings are the same in every field that a program may change.
 bool same_settings(const termios& a, const termios& b);

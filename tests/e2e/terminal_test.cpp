@@ -48,6 +48,13 @@ enum class Keys {
   line_mode,  // in the terminal's own line mode, which echoes and erases
 };
 
+// Whether the terminal's marking of pastes was last turned off, or never on: as the shell must
+// find it.
+bool paste_marking_left_off(const std::string& received_with_marks) {
+  const std::size_t on = received_with_marks.rfind(paste_marking_on);
+  return on == std::string::npos || received_with_marks.rfind(paste_marking_off) > on;
+}
+
 // A session that has shown its banner and first prompt, with raw mode on, or with the
 // terminal's settings untouched in line mode.
 struct Started {
@@ -75,6 +82,8 @@ struct Started {
     EXPECT_EQ(state->kind, JobState::exited);
     EXPECT_EQ(state->code, 0);
     EXPECT_TRUE(same_settings(session.settings(), before));
+    session.read_rest();
+    EXPECT_TRUE(paste_marking_left_off(session.received_with_marks()));
   }
 
   PtySession session;
@@ -217,6 +226,27 @@ TEST(Terminal, LongPasteIsTakenInTimeAndMemoryThatFollowTheLine) {
 #if !defined(__SANITIZE_ADDRESS__)  // whose shadow memory and quarantine would count too
   EXPECT_LT(state->peak_memory, 64L << 10) << "KiB";
 #endif
+}
+
+// A paste the terminal marks is read in blocks, not a byte at a time: its lines are answered one
+// by one however the blocks cut them, and what it holds after the line that ends the dialogue is
+// read and dropped, so that no part of it reaches the shell, which would run it as typed.
+TEST(Terminal, MarkedPasteIsAnsweredLineByLineAndItsRestIsDropped) {
+  const std::string long_entry = std::string(10000, '0') + "4.7";
+  std::string rest;
+  for (int i = 0; i < 2000; ++i) {
+    rest += "echo PASTED\r";  // several blocks of it
+  }
+  Started s;
+  ASSERT_TRUE(s.session.paste("\x1b[200~" + long_entry + "\r220\r\r" + rest + "\x1b[201~"));
+  s.expect_clean_end();
+  const std::string& received = s.session.received();
+  const std::size_t first = received.find(answer_to(long_entry));
+  ASSERT_NE(first, std::string::npos) << visible(received.substr(received.size() - 300));
+  EXPECT_EQ(received.substr(first),
+            answer_to(long_entry) + echo("220") + answer_to("220") + echo(""))
+      << visible(received.substr(first));
+  EXPECT_EQ(visible(s.session.left_for_next_reader()), "");
 }
 
 TEST(Terminal, TabsOnlyEndTheDialogue) {
@@ -386,6 +416,7 @@ TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
     s.session.read_rest();
     const std::string& received = s.session.received();
     EXPECT_EQ(received.substr(received.rfind(prompt)), echo("4.7")) << visible(received);
+    EXPECT_TRUE(paste_marking_left_off(s.session.received_with_marks()));
   }
 }
 
@@ -397,6 +428,8 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
   EXPECT_EQ(state->kind, JobState::stopped);
   EXPECT_EQ(state->code, SIGTSTP);
   EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+  s.session.read_rest();
+  EXPECT_TRUE(paste_marking_left_off(s.session.received_with_marks()));
 
   s.session.send_signal(SIGCONT);
   state = s.session.wait_for_job();
@@ -404,6 +437,7 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
   EXPECT_EQ(state->kind, JobState::continued);
   ASSERT_TRUE(s.session.wait_for(std::string("\r") + std::string(prompt) + "4.7"));
   EXPECT_EQ(s.session.settings().c_lflag & ECHO, 0U) << "raw mode is back";
+  EXPECT_FALSE(paste_marking_left_off(s.session.received_with_marks())) << "and the marking";
   const std::string answered = s.answer("k\r");
   EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
 

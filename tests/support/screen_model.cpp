@@ -280,6 +280,9 @@ void ScreenModel::control_sequence(std::string_view parameters, char final_byte)
   if (final_byte == 'n' && parameters == "6") {
     return;  // where is the cursor: the answer goes to the keyboard, the screen stays
   }
+  if ((final_byte == 'h' || final_byte == 'l') && parameters == "?2004") {
+    return;  // the marking of pastes, which changes nothing on the screen
+  }
   wrap_pending_ = false;
   switch (final_byte) {
     case 'A':
