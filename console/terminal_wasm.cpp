@@ -17,8 +17,8 @@ namespace {
 
 struct TerminalState {
   bool raw = false;
-  // An event that a look for one waiting byte met (read_waiting_byte), for the next wait: a
-  // resize or the end must not be lost by a look that wanted keys.
+  // An event that a look for waiting bytes met (read_waiting_bytes), for the next wait: a resize
+  // or the end must not be lost by a look that wanted keys.
   bool event_pending = false;
   TerminalEvent pending = TerminalEvent::ended;
 };
@@ -102,23 +102,24 @@ bool interrupt_key_enabled() {
   return true;
 }
 
-// No signal handler will need to end the row.
+// No signal handler will need to end the row. Nor is the host's terminal asked to mark pastes,
+// which the reader would then take in blocks: a key from the host costs no system call, and a
+// paste comes a byte at a time as typed keys do.
 void set_line_in_progress(int /*screen_fd*/) {}
 
-bool read_waiting_byte(int fd, char& byte) {
+std::size_t read_waiting_bytes(int fd, std::span<char> buffer) {
   if (!host::serves(fd) || state.event_pending) {
-    return false;
+    return 0;
   }
-  const TerminalInput input =
-      host::wait_for_keys(std::span<char>(&byte, 1), std::chrono::milliseconds::zero());
+  const TerminalInput input = host::wait_for_keys(buffer, std::chrono::milliseconds::zero());
   if (input.event == TerminalEvent::keys) {
-    return true;
+    return input.size;
   }
   if (input.event != TerminalEvent::timed_out) {
     state.event_pending = true;
     state.pending = input.event;
   }
-  return false;
+  return 0;
 }
 
 // The host writes its keys' terminal as well as its output.
