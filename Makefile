@@ -53,10 +53,10 @@ ifeq ($(PRESET),release)
 	@ln -sfn $(BUILD_DIR)/compile_commands.json compile_commands.json
 endif
 
-# The tool on the terminal, after building what it needs.
+# The tool on the terminal, after building what it needs; Node runs the WebAssembly build's.
 run: configure
 	@$(call quietly,cmake --build --preset $(PRESET) -j $(JOBS) --target tavrimel)
-	@./$(BUILD_DIR)/app/tavrimel
+	@$(if $(filter wasm,$(PRESET)),node $(BUILD_DIR)/app/tavrimel.js,./$(BUILD_DIR)/app/tavrimel)
 
 # The preset's own test selection: the fast suite (release, debug, asan, soft-extended,
 # soft-portable, posix, libcxx, and the cross builds aarch64, s390x, i386, armhf, ppc64el,
