@@ -44,6 +44,7 @@ bool is_terminal(int fd) {
 }
 
 // Nothing to prepare: no signal can end the instance, and a reader gone shows as a failed write.
+// An event an earlier console left pending is not this one's.
 void prepare_streams(int /*input_fd*/, int /*output_fd*/) {
   state.event_pending = false;
 }
