@@ -30,8 +30,10 @@ using support::accepted_range::lowest_bits;
 using support::accepted_range::stride;
 using support::colour_reading::Figures;
 
-std::string bands_of(std::string typed) {
-  return std::string(colour_bands_text(typed).view());
+// A copy of typed, which colour_bands_text may change.
+std::string bands_of(const std::string& typed) {
+  std::string bytes = typed;
+  return std::string(colour_bands_text(bytes).view());
 }
 
 TEST(ColourBands, WorkedExamples) {
