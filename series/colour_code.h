@@ -80,8 +80,8 @@ constexpr Colour tolerance_colour(Series series) {
   return series == Series::e96 ? Colour::brown : Colour::gold;
 }
 
-// The significant figures a series' parts are marked with: as many as the digits of its
-// mantissas, whose first (100 or 10) has the fewest.
+// The significant figures a series' parts are marked with: as many digits as its mantissas have,
+// three for E96 (100 to 976) and two for E24 (10 to 91), counted on the first.
 constexpr std::size_t significant_figures(Series series) {
   const SeriesTables tables = constant_series();
   std::size_t figures = 0;
