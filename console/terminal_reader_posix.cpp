@@ -28,6 +28,14 @@ constexpr std::chrono::milliseconds report_timeout{300};
 // The width taken when neither the system nor the terminal tells it.
 constexpr std::size_t fallback_width = 80;
 
+// After a resize nothing is drawn and nothing asked until the window has kept its size this
+// long: while a window is dragged, or resized again and again, a drawing or an answer would be
+// made for a width already gone, and leave pieces of the row behind.
+constexpr std::chrono::milliseconds resize_settle_time{80};
+
+// A terminal that keeps placing the cursor beyond its own width is not waited for again.
+constexpr std::size_t answers_off_screen_limit = 4;
+
 // What an awaited cursor position report answers.
 enum class Question { cursor_position, width };
 
@@ -49,6 +57,8 @@ struct Keyboard {
 
   // What the screen is to show now: a search shows its own prompt.
   Bytes render(const Screen& screen) {
+    system_width = screen_width(screen.fd);
+    answers_off_screen = 0;
     drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
     return drawing.render(editor.line(), editor.cursor(), width(screen),
                           editor.take_unchanged_prefix());
@@ -70,9 +80,49 @@ struct Keyboard {
         answer_deadline - std::chrono::steady_clock::now());
     return std::max(left, std::chrono::milliseconds::zero());
   }
+  // Their answers, still on their way, are told apart from those of later questions.
   void forget_questions() {
+    stale_reports += awaited.size() - answered;
     awaited.clear();
     answered = 0;
+  }
+  void resized(const Screen& screen) {
+    system_width = screen_width(screen.fd);
+    answered_width = 0;
+    width_asked = false;
+    drawing.screen_resized();
+    forget_questions();  // their answers tell of a width already gone
+    settles_at = std::chrono::steady_clock::now() + resize_settle_time;
+    settling = true;
+  }
+  // The system tells of a new width at once, and the signal comes later (tmux sends it once its
+  // resizes have settled): a row drawn meanwhile for the old width would be left in pieces.
+  bool resized_unannounced(const Screen& screen) {
+    if (screen_width(screen.fd) == system_width) {
+      return false;
+    }
+    resized(screen);
+    return true;
+  }
+  // Whether the window may still be changing its size; once it has kept it, whether the
+  // terminal must be asked where the row has gone.
+  bool still_settling(const Screen& screen) {
+    if (!settling) {
+      return false;
+    }
+    if (std::chrono::steady_clock::now() < settles_at) {
+      return true;
+    }
+    settling = false;
+    if (drawing.needs_cursor_position(width(screen))) {
+      ask(screen, Question::cursor_position);
+    }
+    return false;
+  }
+  [[nodiscard]] std::chrono::milliseconds time_to_settle() const {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(settles_at - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds::zero());
   }
 
   // The next byte waiting on fd, without blocking. Within a marked paste it comes from a block
@@ -106,7 +156,12 @@ struct Keyboard {
   // until it has answered them all, or the time for the answers is up.
   Sequence<Question> awaited;
   std::size_t answered = 0;
+  std::size_t stale_reports = 0;  // answers still due to questions forgotten
   std::chrono::steady_clock::time_point answer_deadline;
+  bool settling = false;  // a resize came less than resize_settle_time ago
+  std::chrono::steady_clock::time_point settles_at;
+  std::size_t system_width = 0;        // the system's width at the last drawing
+  std::size_t answers_off_screen = 0;  // since the last drawing
   // Known from the terminal while the system gives no width, until the next resize; whether
   // it has been asked since, so that a terminal that does not answer costs one wait.
   std::size_t answered_width = 0;
@@ -132,10 +187,17 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
       continue;
     }
     if (key.kind == KeyKind::cursor_report) {
-      if (kb.reports_awaited()) {
+      if (kb.stale_reports > 0) {
+        --kb.stale_reports;
+      } else if (kb.reports_awaited()) {
         const ScreenPosition position = reported_position(key.text);
         if (kb.awaited[kb.answered++] == Question::width) {
           kb.answered_width = position.column + 1;  // the cursor stopped in the last column
+        } else if (position.column >= kb.width(screen) &&
+                   ++kb.answers_off_screen < answers_off_screen_limit) {
+          // tmux sets the new width before it has re-wrapped its rows, and answers from the
+          // old ones meanwhile: wait for it to settle, and ask again.
+          kb.resized(screen);
         } else {
           kb.drawing.cursor_position_reported(position);
         }
@@ -169,11 +231,13 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   kb.prompt = prompt;
   kb.drawing.start_row(prompt);
   kb.forget_questions();  // an answer still on its way belongs to no question of this line
+  kb.system_width = screen_width(screen.fd);
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
   std::size_t applied = 0;  // bytes applied since the screen was last drawn
   while (outcome == EditOutcome::editing) {
-    if (!kb.width_asked && screen_width(screen.fd) == 0) {
+    const bool settling = kb.still_settling(screen);
+    if (!settling && !kb.width_asked && kb.system_width == 0) {
       // The request ends in the first column of the row it was made on: drawn from there again.
       kb.width_asked = true;
       kb.ask(screen, Question::width);
@@ -184,7 +248,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
     }
     char byte = 0;
     if (applied >= bytes_per_drawing || !kb.next_waiting_byte(keyboard_fd, byte)) {
-      if (!kb.reports_awaited()) {
+      if (!kb.reports_awaited() && !settling && !kb.resized_unannounced(screen)) {
         screen.write(kb.render(screen));
         applied = 0;
       }
@@ -195,28 +259,26 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
         continue;
       }
       const bool escape_pending = kb.editor.searching() && kb.decoder.holds_lone_escape();
+      const bool answers_awaited = kb.reports_awaited();
       const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
-                                                kb.reports_awaited() ? kb.time_for_answers()
-                                                : escape_pending     ? lone_escape_timeout
+                                                answers_awaited  ? kb.time_for_answers()
+                                                : kb.settling    ? kb.time_to_settle()
+                                                : escape_pending ? lone_escape_timeout
                                                                  : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
         outcome = EditOutcome::end_of_input;
         break;
       }
       if (input.event == TerminalEvent::timed_out) {
-        if (!kb.reports_awaited() && kb.decoder.take_lone_escape()) {
+        if (answers_awaited) {
+          kb.forget_questions();  // no answer: draw where the cursor is, at the width known
+        } else if (!kb.settling && kb.decoder.take_lone_escape()) {
           kb.editor.apply(Key{KeyKind::escape, {}});
         }
-        kb.forget_questions();  // no answer: draw where the cursor is, at the width known
         continue;
       }
       if (input.event == TerminalEvent::resized) {
-        kb.answered_width = 0;
-        kb.width_asked = false;
-        kb.drawing.screen_resized();
-        if (kb.drawing.needs_cursor_position(kb.width(screen))) {
-          kb.ask(screen, Question::cursor_position);
-        }
+        kb.resized(screen);
         continue;
       }
       if (input.event != TerminalEvent::keys) {

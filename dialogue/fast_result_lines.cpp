@@ -286,9 +286,8 @@ char* write_line(const FastSeriesTable& table, std::string_view label, float val
   const FastSlot& slot = series::fast_slot(table, value);
   const series::Bracket bracket = series::fast_bracket_of(slot, value);
   const bool exact = series::is_exact_match(value, bracket.closest);
-  const bool closest_is_lower = bracket.closest == bracket.lower;
   out = put_label(label, out);
-  put_notation(closest_is_lower ? slot.lower_notation : slot.upper_notation, out);
+  put_notation(series::closest_notation(slot, bracket), out);
   out[line_rules::closest_width] = line_rules::opening;
   out += line_rules::closest_width + 1;
   if (exact) {

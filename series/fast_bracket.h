@@ -94,6 +94,13 @@ struct FastSeriesTable {
   return bracket_between(slot.lower, slot.upper, value);
 }
 
+// The notation of the closest value of a Bracket found from slot: the closest is one of the slot's
+// neighbours.
+[[nodiscard]] inline const PaddedNotation& closest_notation(const FastSlot& slot,
+                                                            const Bracket& bracket) {
+  return bracket.closest == bracket.lower ? slot.lower_notation : slot.upper_notation;
+}
+
 // find_bracket(table of the series, value, decade_scale(value)), by the tables. Requires
 // lowest_resistance <= value <= highest_resistance.
 [[nodiscard]] inline Bracket fast_find_bracket(const FastSeriesTable& table, float value) {

@@ -26,7 +26,7 @@ struct SeriesTables {
   SeriesTable e96_table;
   SeriesTable e24_table;
 
-  [[nodiscard]] const SeriesTable& of(Series series) const {
+  [[nodiscard]] constexpr const SeriesTable& of(Series series) const {
     return series == Series::e96 ? e96_table : e24_table;
   }
 };

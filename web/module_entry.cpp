@@ -1,6 +1,6 @@
 // The page's module (web/CMakeLists.txt): no main, the dialogue started by the page through the
-// C function below, once per instance. Further functions for the page are declared here the same
-// way and named in TAVRIMEL_WEB_EXPORTS.
+// C function below, once per instance. The page's functions beside the dialogue are in
+// app/web_exports.cpp; each is named in TAVRIMEL_WEB_EXPORTS.
 #include <emscripten/emscripten.h>
 
 #include "dialogue/dialogue.h"

@@ -526,6 +526,30 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
+// tmux sets a narrower width before it has re-wrapped its rows, and answers from the old rows
+// meanwhile: a cursor beyond the new width. Such an answer is no place to draw from; the
+// program waits and asks again, and draws once an answer fits.
+TEST(Terminal, AnAnswerBeyondTheWidthIsAskedAgain) {
+  Started s(PtyOptions{.width = 30, .answers_queries = false});
+  const std::string digits = "1234567890123456789012345.5";
+  const std::string all = std::string(prompt) + digits;
+  s.session.type(digits);
+  ASSERT_TRUE(s.session.wait_for(".5"));
+  const EmulatedScreen& screen = s.session.screen();
+  const std::size_t row = screen.cursor_row();
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
+  const std::size_t asked = s.session.received().size();
+  s.session.type("\x1b[" + std::to_string(row + 1) + ";28R");  // from the old 30 columns
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n")) << visible(s.session.received().substr(asked));
+  EXPECT_EQ(visible(s.session.received().substr(asked)), visible("\x1b[6n"))
+      << "nothing drawn in between";
+  s.session.type("\x1b[" + std::to_string(screen.cursor_row() + 1) + ";" +
+                 std::to_string(screen.cursor_column() + 1) + "R");
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));
+  EXPECT_EQ(screen.row(row), all.substr(24));
+}
+
 // Keys that go on coming while the terminal does not answer, never a pause as long as the wait
 // for the answer between them, do not hold the drawing up: the wait counts from the question,
 // and the keys show while they are still being typed.

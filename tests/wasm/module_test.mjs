@@ -174,3 +174,14 @@ test("instances share one compilation, each with a dialogue of its own", async (
   assert.equal(count(second.output, answers["4.8k"]), 1);
   assert.equal(count(second.output, answers["220"]), 0, "the second starts afresh");
 });
+
+// The page's function beside the dialogue, through the module's exports: a string in, a string
+// out, in an instance that runs no dialogue.
+test("the colour bands of an entry's answer come from the module's export", async () => {
+  const tool = await createTavrimel({tavrimelHost: scriptedHost({script: [], mode: "at once"})});
+  const bands = (typed) => tool.ccall("tavrimel_colour_bands", "string", ["string"], [typed]);
+  assert.equal(bands("4.8k"), "E96 4.75K: yellow, violet, green, brown, brown\n" +
+                              "E24 4.7K: yellow, violet, red, gold");
+  assert.equal(bands("abc"), "");
+  assert.equal(bands(""), "");
+});
