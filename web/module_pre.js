@@ -7,6 +7,24 @@
 Module["runDialogue"] = () =>
   ccall("tavrimel_run_dialogue", "number", [], [], {async: true});
 
+// The colour bands of the answer to typed (app/web_exports.cpp), as a string, "" where the
+// dialogue gives no answer. Called straight, not through ccall: while the dialogue is suspended,
+// ccall would take the call for one that suspended too and answer with a Promise. The typed text
+// is copied into the module's heap, however long it is, and freed again.
+Module["colourBands"] = (typed) => {
+  const size = lengthBytesUTF8(typed) + 1;
+  const text = _malloc(size);
+  if (text === 0) {
+    return "";
+  }
+  try {
+    stringToUTF8(typed, text, size);
+    return UTF8ToString(Module["_tavrimel_colour_bands"](text));
+  } finally {
+    _free(text);
+  }
+};
+
 // One compilation for every instance: the factory's caller may hand in the WebAssembly.Module of
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself

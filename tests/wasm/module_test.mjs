@@ -179,9 +179,32 @@ test("instances share one compilation, each with a dialogue of its own", async (
 // out, in an instance that runs no dialogue.
 test("the colour bands of an entry's answer come from the module's export", async () => {
   const tool = await createTavrimel({tavrimelHost: scriptedHost({script: [], mode: "at once"})});
-  const bands = (typed) => tool.ccall("tavrimel_colour_bands", "string", ["string"], [typed]);
+  const bands = (typed) => tool.colourBands(typed);
+  assert.equal(tool.ccall("tavrimel_colour_bands", "string", ["string"], ["4.8k"]), bands("4.8k"));
   assert.equal(bands("4.8k"), "E96 4.75K: yellow, violet, green, brown, brown\n" +
                               "E24 4.7K: yellow, violet, red, gold");
   assert.equal(bands("abc"), "");
   assert.equal(bands(""), "");
+  assert.equal(bands("0".repeat(10 << 20) + "220"), bands("220"), "an entry of 10 MiB");
+  assert.equal(bands("47 x"), "");
+});
+
+// While the dialogue waits for keys (suspended through Asyncify) the page may call its other
+// functions: they never wait, and the dialogue goes on afterwards as if nothing had happened.
+test("the colour bands may be asked while the dialogue waits for keys", async () => {
+  let release;
+  const keysLater = new Promise((settle) => { release = settle; });
+  const host = scriptedHost({script: [], mode: "at once", terminal: false});
+  host.waitForKeys = () => keysLater;
+  const tool = await createTavrimel({tavrimelHost: host});
+  const finished = tool.runDialogue();
+  await new Promise((settle) => setTimeout(settle, 10));
+  assert.ok(host.output.join("").endsWith("Desired value: "), "the dialogue waits");
+  assert.equal(tool.colourBands("220"),
+               "E96 221: red, red, brown, black, brown\nE24 220: red, red, brown, gold");
+  release({event: "keys", bytes: new TextEncoder().encode("4.8k\n")});
+  host.waitForKeys = () => ({event: "ended"});
+  assert.equal(await finished, 0);
+  assert.ok(host.output.join("").endsWith("Desired value: 4.8k\r\n" + answers["4.8k"] +
+                                          "Desired value: \r\n"));
 });
