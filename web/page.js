@@ -1,0 +1,245 @@
+// The page around the tool: an xterm.js terminal, and the host object through which the
+// WebAssembly build's console waits for keys, writes the screen and learns its width
+// (web/host_contract.md). Each call of the module's factory runs one dialogue; when it ends, by
+// an empty entry, Ctrl-D or Ctrl-C, the page says so in its own words and starts a new one on a
+// key or on its button.
+'use strict';
+
+(() => {
+  const encoder = new TextEncoder();
+  const descriptors = new Set([0, 1, 2]);
+
+  // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
+  // them; at most one wait of the tool's is pending at a time, since it runs on one thread.
+  class Host {
+    constructor(terminal) {
+      this.terminal = terminal;
+      this.queue = [];  // Uint8Array chunks typed and not yet taken
+      this.resizePending = false;
+      this.ended = false;
+      this.raw = false;
+      this.waiting = null;  // {resolve, maxBytes, timeoutMs, timer}
+    }
+
+    // --- what the tool calls ---
+
+    // The page's terminal stands for all three standard streams, as a terminal window does.
+    isTerminal(fd) {
+      return descriptors.has(fd);
+    }
+
+    columns() {
+      return this.terminal.cols;
+    }
+
+    // The keys come as typed whatever the mode: the terminal has no line discipline of its
+    // own, so the mode is only remembered.
+    setRaw(on) {
+      this.raw = Boolean(on);
+    }
+
+    waitForKeys(maxBytes, timeoutMs) {
+      return new Promise((resolve) => {
+        if (this.waiting) {
+          this.finish({event: 'ended'});  // a second waiter means the first was given up
+        }
+        this.waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
+        if (this.serve()) {
+          return;
+        }
+        if (timeoutMs >= 0) {
+          const waiting = this.waiting;
+          waiting.timer = setTimeout(() => {
+            if (this.waiting === waiting) {
+              this.finish({event: 'timed_out'});
+            }
+          }, timeoutMs);
+        }
+      });
+    }
+
+    write(fd, bytes) {
+      if (!descriptors.has(fd) || this.ended) {
+        return false;
+      }
+      // The bytes may be a view of the module's memory, which changes before xterm.js parses
+      // them: the terminal gets its own copy.
+      this.terminal.write(bytes.slice());
+      return true;
+    }
+
+    // --- what the page calls ---
+
+    typed(data) {
+      if (this.ended || data.length === 0) {
+        return;
+      }
+      this.queue.push(encoder.encode(data));
+      this.serve();
+    }
+
+    resized() {
+      this.resizePending = true;
+      this.serve();
+    }
+
+    end() {
+      this.ended = true;
+      this.serve();
+    }
+
+    // Whether the tool waits for keys with nothing left to give it, nor a time set to wake it.
+    idle() {
+      return (this.waiting !== null && this.waiting.timeoutMs < 0 && this.queue.length === 0 &&
+              !this.resizePending) || this.ended;
+    }
+
+    // --- inside ---
+
+    // Answers the pending wait if there is anything to answer it with; false if not.
+    serve() {
+      if (!this.waiting) {
+        return false;
+      }
+      if (this.ended) {
+        this.finish({event: 'ended'});
+      } else if (this.resizePending) {
+        this.resizePending = false;
+        this.finish({event: 'resized'});
+      } else if (this.queue.length > 0) {
+        this.finish({event: 'keys', bytes: this.take(this.waiting.maxBytes)});
+      } else {
+        return false;
+      }
+      return true;
+    }
+
+    take(maxBytes) {
+      const first = this.queue[0];
+      if (first.length <= maxBytes) {
+        this.queue.shift();
+        return first;
+      }
+      this.queue[0] = first.subarray(maxBytes);
+      return first.subarray(0, maxBytes);
+    }
+
+    finish(answer) {
+      const {resolve, timer} = this.waiting;
+      if (timer !== null) {
+        clearTimeout(timer);
+      }
+      this.waiting = null;
+      resolve(answer);
+    }
+  }
+
+  // The page's own words go in the terminal after the tool's last byte, in another colour and
+  // in brackets, and in the status line beneath it, which screen readers announce.
+  const pageColour = '\x1b[0;3;33m';
+  const plain = '\x1b[0m';
+
+  const terminalElement = document.getElementById('terminal');
+  const statusText = document.getElementById('status-text');
+  const restartButton = document.getElementById('restart');
+
+  // Small screens get a smaller font, so that a phone held upright still has about 40 columns.
+  const fontSizeFor = (width) => (width < 480 ? 13 : 15);
+
+  const terminal = new Terminal({
+    screenReaderMode: true,
+    cursorBlink: true,
+    fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
+    fontSize: fontSizeFor(window.innerWidth),
+    scrollback: 1000,
+    theme: {background: '#000000'},
+  });
+  const fit = new FitAddon.FitAddon();
+  terminal.loadAddon(fit);
+  terminal.open(terminalElement);
+
+  // The columns follow the page's width (and the rows its height); the tool hears of each
+  // change through the host and draws its line again.
+  const refit = () => {
+    const fontSize = fontSizeFor(window.innerWidth);
+    if (terminal.options.fontSize !== fontSize) {
+      terminal.options.fontSize = fontSize;
+    }
+    fit.fit();
+  };
+  refit();
+  new ResizeObserver(refit).observe(terminalElement);
+
+  let host = null;
+  let running = false;
+
+  const announce = (text) => {
+    statusText.textContent = text;
+  };
+
+  const dialogueEnded = (dialogueHost, words) => {
+    if (host !== dialogueHost || !running) {
+      return;
+    }
+    running = false;
+    dialogueHost.end();
+    terminal.write(`\r\n${pageColour}[${words} Press any key or "New dialogue" to start again.]` +
+                   `${plain}\r\n`);
+    announce(`${words} Press any key or the New dialogue button to start again.`);
+    restartButton.hidden = false;
+  };
+
+  const startDialogue = () => {
+    if (host) {
+      host.end();
+    }
+    const dialogueHost = new Host(terminal);
+    host = dialogueHost;
+    running = true;
+    restartButton.hidden = true;
+    announce('');
+    terminal.reset();
+    terminal.focus();
+    createTavrimel({
+      tavrimelHost: dialogueHost,
+      print: (text) => console.log(text),
+      printErr: (text) => console.error(text),
+      onExit: () => dialogueEnded(dialogueHost, 'The dialogue has ended.'),
+      onAbort: (what) => dialogueEnded(dialogueHost, `The tool stopped on an error (${what}).`),
+    }).catch((error) => dialogueEnded(dialogueHost, `The tool could not start (${error}).`));
+  };
+
+  terminal.onData((data) => {
+    if (running) {
+      host.typed(data);
+    } else {
+      startDialogue();  // the key that starts a dialogue is not one of its keys
+    }
+  });
+  terminal.onResize(() => {
+    if (running) {
+      host.resized();
+    }
+  });
+
+  restartButton.addEventListener('click', startDialogue);
+
+  // The keys a phone's keyboard lacks. A press must not take the focus from the terminal, or
+  // the on-screen keyboard would close.
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      terminal.focus();
+      terminal.input(button.dataset.keys, true);
+    });
+  }
+
+  // For scripts and tests: the terminal, and whether the tool waits for keys with none left.
+  window.tavrimelPage = {
+    terminal,
+    running: () => running,
+    idle: () => !running || (host !== null && host.idle()),
+  };
+
+  startDialogue();
+})();
