@@ -3,7 +3,7 @@
 // template with xterm.js, its fit addon and their style sheet, the page's own style and script,
 // and the program's module (its wasm inlined by the build) each written into the page itself.
 //
-//   node web/assemble.mjs --module build/wasm/app/tavrimel.js --out build/wasm/tavrimel.html
+//   node web/assemble.mjs --module build/wasm/web/tavrimel_module.js --out build/wasm/tavrimel.html
 import {readFileSync, writeFileSync, mkdirSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -35,9 +35,20 @@ const licensed = (name, code) => {
 // Text inside a <script> or <style> element ends at the first "</script" or "</style", and
 // "<!--" changes how the rest is read; an escaped slash or bang means the same in JavaScript
 // strings and regular expressions and in CSS.
-const asScript = (code) =>
-  `<script>\n${code.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--')}\n</script>`;
+const escapedScript = (code) => code.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
+const asScript = (code) => `<script>\n${escapedScript(code)}\n</script>`;
+const asModuleScript = (code) => `<script type="module">\n${escapedScript(code)}\n</script>`;
 const asStyle = (css) => `<style>\n${css.replace(/<\/(style)/gi, '<\\/$1')}\n</style>`;
+
+// The program's module is an ES module whose default export is its factory. Inline, nothing can
+// import it: the export becomes the global the page's script calls.
+const withFactoryGlobal = (code) => {
+  const exports = code.match(/^export default /gm) ?? [];
+  if (exports.length !== 1) {
+    throw new Error(`${options.module}: ${exports.length} default exports, not one`);
+  }
+  return code.replace(/^export default /m, () => 'window.tavrimelFactory = ');
+};
 
 const styles = [
   asStyle(read(join(modules, '@xterm/xterm/css/xterm.css'))),
@@ -46,8 +57,8 @@ const styles = [
 const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
-  asScript(read(options.module)),
-  asScript(read(join(here, 'page.js'))),
+  asModuleScript(withFactoryGlobal(read(options.module))),
+  asModuleScript(read(join(here, 'page.js'))),
 ].join('\n');
 
 const template = read(join(here, 'page.html'));

@@ -2,12 +2,12 @@
 // WebAssembly build's console waits for keys, writes the screen and learns its width
 // (web/host_contract.md). Each call of the module's factory runs one dialogue; when it ends, by
 // an empty entry, Ctrl-D or Ctrl-C, the page says so in its own words and starts a new one on a
-// key or on its button.
-'use strict';
+// key or on its button. A module script, as the tool's module before it: both run in order once
+// the document is read.
 
 (() => {
   const encoder = new TextEncoder();
-  const descriptors = new Set([0, 1, 2]);
+  const descriptors = new Set([0, 1]);  // the keys' side and the output
 
   // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
   // them; at most one wait of the tool's is pending at a time, since it runs on one thread.
@@ -23,9 +23,14 @@
 
     // --- what the tool calls ---
 
-    // The page's terminal stands for all three standard streams, as a terminal window does.
+    // The page's terminal is both the keys' side and the output, as a terminal window is.
     isTerminal(fd) {
       return descriptors.has(fd);
+    }
+
+    // xterm.js moves its cursor and erases as an xterm does: the tool edits and draws itself.
+    hasCursorControl() {
+      return true;
     }
 
     columns() {
@@ -38,17 +43,23 @@
       this.raw = Boolean(on);
     }
 
+    // Keys already waiting are given at once, without a Promise: the tool then goes on
+    // without being suspended, which keeps a long paste quick.
     waitForKeys(maxBytes, timeoutMs) {
+      if (this.waiting) {
+        this.finish({event: 'ended'});  // a second wait means the first was given up
+      }
+      const ready = this.answer(Math.max(1, maxBytes));
+      if (ready !== null) {
+        return ready;
+      }
+      if (timeoutMs === 0) {
+        return {event: 'timed_out'};
+      }
       return new Promise((resolve) => {
-        if (this.waiting) {
-          this.finish({event: 'ended'});  // a second waiter means the first was given up
-        }
-        this.waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
-        if (this.serve()) {
-          return;
-        }
-        if (timeoutMs >= 0) {
-          const waiting = this.waiting;
+        const waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
+        this.waiting = waiting;
+        if (timeoutMs > 0) {
           waiting.timer = setTimeout(() => {
             if (this.waiting === waiting) {
               this.finish({event: 'timed_out'});
@@ -96,22 +107,29 @@
 
     // --- inside ---
 
-    // Answers the pending wait if there is anything to answer it with; false if not.
-    serve() {
-      if (!this.waiting) {
-        return false;
-      }
+    // What a wait can be answered with now, or null if nothing.
+    answer(maxBytes) {
       if (this.ended) {
-        this.finish({event: 'ended'});
-      } else if (this.resizePending) {
-        this.resizePending = false;
-        this.finish({event: 'resized'});
-      } else if (this.queue.length > 0) {
-        this.finish({event: 'keys', bytes: this.take(this.waiting.maxBytes)});
-      } else {
-        return false;
+        return {event: 'ended'};
       }
-      return true;
+      if (this.resizePending) {
+        this.resizePending = false;
+        return {event: 'resized'};
+      }
+      if (this.queue.length > 0) {
+        return {event: 'keys', bytes: this.take(maxBytes)};
+      }
+      return null;
+    }
+
+    // Answers the pending wait if there is anything to answer it with.
+    serve() {
+      if (this.waiting) {
+        const answer = this.answer(this.waiting.maxBytes);
+        if (answer !== null) {
+          this.finish(answer);
+        }
+      }
     }
 
     take(maxBytes) {
@@ -189,7 +207,10 @@
     restartButton.hidden = false;
   };
 
-  const startDialogue = () => {
+  // The module compiled once, for the dialogues after the first.
+  let compiled;
+
+  const startDialogue = async () => {
     if (host) {
       host.end();
     }
@@ -200,13 +221,20 @@
     announce('');
     terminal.reset();
     terminal.focus();
-    createTavrimel({
-      tavrimelHost: dialogueHost,
-      print: (text) => console.log(text),
-      printErr: (text) => console.error(text),
-      onExit: () => dialogueEnded(dialogueHost, 'The dialogue has ended.'),
-      onAbort: (what) => dialogueEnded(dialogueHost, `The tool stopped on an error (${what}).`),
-    }).catch((error) => dialogueEnded(dialogueHost, `The tool could not start (${error}).`));
+    try {
+      const tool = await window.tavrimelFactory({
+        tavrimelHost: dialogueHost,
+        tavrimelWasmModule: compiled,
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onAbort: (what) => dialogueEnded(dialogueHost, `The tool stopped on an error (${what}).`),
+      });
+      compiled = tool.tavrimelWasmModule;
+      await tool.runDialogue();
+      dialogueEnded(dialogueHost, 'The dialogue has ended.');
+    } catch (error) {
+      dialogueEnded(dialogueHost, `The tool stopped on an error (${error}).`);
+    }
   };
 
   terminal.onData((data) => {
