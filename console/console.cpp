@@ -265,9 +265,10 @@ std::span<char> read_terminal_lines(std::string_view prompt) {
 
 #ifndef _WIN32
 // ---- the line editor ----
-// Raw mode, in which the tool edits typed lines itself, is POSIX's alone (terminal_posix.h). A
-// Windows console edits them in its own line input: terminal_has_cursor_control() is false there,
-// so Reading::edited is never chosen, and a console is read in its line mode.
+// Raw mode, in which the tool edits typed lines itself, is POSIX's and the WebAssembly host's
+// alone (terminal_posix.h). A Windows console edits them in its own line input:
+// terminal_has_cursor_control() is false there, so Reading::edited is never chosen, and a console
+// is read in its line mode.
 
 // The editing is drawn on the terminal; when the output descriptor is no terminal, that output
 // gets just the prompt, the finished line and CR LF, as if the line had been piped in.
@@ -285,10 +286,14 @@ Bytes read_typed_line(std::string_view prompt) {
     screen.write(session.keyboard_line_end);
   }
   write_text(session.line_end);
+#ifndef __EMSCRIPTEN__
   if (typed.ending == LineEnding::interrupted) {
     flush_output();
     end_by_signal(SIGINT);
   }
+#endif
+  // WebAssembly has no signals: there Ctrl-C leaves the line empty, which ends the dialogue as
+  // the end of the input does.
   return typed.text;
 }
 

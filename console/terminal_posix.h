@@ -1,6 +1,7 @@
 // What only a POSIX terminal has: raw mode for the tool's own line editor, and the signals that
 // must never leave it raw. terminal_posix.cpp implements this with terminal.h: the waits there
-// see the signals' flags, and put raw mode back after a stop.
+// see the signals' flags, and put raw mode back after a stop. On WebAssembly terminal_wasm.cpp
+// implements it on the JavaScript host's terminal, which has raw mode and no signals.
 //
 // While raw mode is on, every way out puts the settings back first: every signal whose default
 // action ends the process (interrupt, terminate, hang-up, quit, abort, the user signals, the
@@ -51,7 +52,10 @@ bool locale_uses_utf8();
 // disabled before raw mode began.
 bool suspend_process();
 
+#ifndef __EMSCRIPTEN__
 // Restores the terminal and ends the process by signal, so the parent sees how it ended.
+// WebAssembly has no signals, and no such end (terminal_wasm.cpp).
 [[noreturn]] void end_by_signal(int signal);
+#endif
 
 }  // namespace console

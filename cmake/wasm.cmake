@@ -1,0 +1,15 @@
+# What the WebAssembly programs that Node runs are linked with: the program itself
+# (app/CMakeLists.txt) and the test executables (tests/CMakeLists.txt). The page's module is
+# linked otherwise (web/CMakeLists.txt).
+add_library(tavrimel_node_program INTERFACE)
+target_link_options(tavrimel_node_program INTERFACE
+  -sENVIRONMENT=node
+  # Node 18 and later have fetch(), which emscripten 3.1.6's loader then takes for the way to
+  # load the .wasm beside it, and fails on a file path: compiled from the file, at once, instead.
+  -sWASM_ASYNC_COMPILATION=0
+  # A line may be as long as the input (console/line_buffer.h).
+  -sALLOW_MEMORY_GROWTH=1
+  # The standard streams through Node's descriptors (web/host_contract.md).
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/host_node.js")
+set_property(TARGET tavrimel_node_program APPEND PROPERTY
+  INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/host_node.js)
