@@ -134,6 +134,19 @@ export class PageSide {
     return normalScreen(rows, cursor);
   }
 
+  // Every row the terminal holds, those scrolled off the top first, trailing blanks left out.
+  async allRows() {
+    const rows = await this.page.evaluate(() => {
+      const buffer = window.tavrimelPage.terminal.buffer.active;
+      const lines = [];
+      for (let row = 0; row < buffer.length; ++row) {
+        lines.push(buffer.getLine(row).translateToString(true));
+      }
+      return lines;
+    });
+    return normalScreen(rows, null).rows;
+  }
+
   async size() {
     return this.page.evaluate(() => {
       const {cols, rows} = window.tavrimelPage.terminal;
@@ -202,6 +215,11 @@ export class NativeSide {
     return normalScreen(rows.slice(0, -1), {x, y});
   }
 
+  allRows() {
+    const rows = this.tmux('capture-pane', '-p', '-S', '-', '-t', 'native').split('\n');
+    return normalScreen(rows.slice(0, -1), null).rows;
+  }
+
   // Whether the program has ended, and how: the pane stays, saying so on its last row.
   ended() {
     return this.tmux('display-message', '-p', '-t', 'native', '#{pane_dead}').trim() === '1';
@@ -260,11 +278,11 @@ export class Pair {
   }
 
   // The page's screen once settled, and the native one once it shows the same or the deadline
-  // has passed.
-  async screens() {
+  // has passed; both as the view given makes of them, or whole.
+  async screens(view = (screen) => screen) {
     await this.page.settle();
-    const page = await this.page.screen();
-    const native = await eventually(() => this.native.screen(), (screen) => same(screen, page));
+    const page = view(await this.page.screen());
+    const native = await eventually(() => view(this.native.screen()), (screen) => same(screen, page));
     return {page, native};
   }
 

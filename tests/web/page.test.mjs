@@ -21,6 +21,7 @@ after(async () => {
 const pipedTranscript = (entries) =>
   execFileSync(nativePath, {input: `${entries.join('\n')}\n\n`, encoding: 'utf8'})
       .split('\r\n')
+      .map((line) => line.replace(/\s+$/u, ''))
       .filter((line) => line !== '');
 
 async function withPair(viewport, body) {
@@ -153,21 +154,38 @@ describe('the page beside the native program', () => {
     });
   });
 
+  // A terminal window re-wraps or cuts its old rows on a resize as it likes (xterm.js keeps the
+  // top rows where tmux pushes some into its history): what the tool draws is its own line,
+  // from the cursor's row down, and the cursor's column on it.
+  const editedLine = ({rows, cursor}) => ({rows: rows.slice(cursor.y), column: cursor.x});
+
   test('the columns follow the window, and the tool draws its line again', async () => {
     await withPair({width: 1000, height: 700}, async (pair) => {
       const wide = await pair.page.size();
       const long = '1234567890'.repeat(9) + 'k';
       await pair.keys((keyboard) => keyboard.type(long));
-      await expectSameScreens(pair, `a line wrapped at ${wide.columns} columns`);
+      await expectSameScreens(pair, `a long line at ${wide.columns} columns`);
       for (const width of [520, 1000, 400]) {
         await pair.resize(width, 700);
         const {columns} = await pair.page.size();
         assert.ok(width === 1000 ? columns === wide.columns : columns < wide.columns,
                   `${columns} columns at ${width} px`);
-        await expectSameScreens(pair, `the window resized to ${width} px, ${columns} columns`);
+        const {page, native} = await pair.screens(editedLine);
+        assert.deepEqual(page, native, `the window resized to ${width} px, ${columns} columns`);
+        assert.equal(page.rows[0].endsWith('7890k'), true, 'the line\'s end is in sight');
       }
+      await pair.keys(async (keyboard) => {
+        await keyboard.press('Home');
+        await keyboard.press('Delete');
+      });
+      const home = await pair.screens(editedLine);
+      assert.deepEqual(home.page, home.native, 'Home and Delete at the narrow width');
       await pair.keys((keyboard) => keyboard.press('Enter'));
-      await expectSameScreens(pair, 'the long line answered at the new width');
+      // The answer, on the row above the next prompt.
+      const answer = ({rows, cursor}) => ({rows: rows.slice(cursor.y - 1), column: cursor.x});
+      const answered = await pair.screens(answer);
+      assert.deepEqual(answered.page, answered.native, 'the answer at the narrow width');
+      assert.equal(answered.page.rows[0], pipedTranscript([long.slice(1)])[5]);
     });
   });
 });
@@ -193,12 +211,15 @@ describe('the end of a dialogue and the next one', () => {
       await withPair({}, async (pair) => {
         await pair.keys(ending.keys);
         assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
-        const page = await pair.page.screen();
-        const native = await eventually(() => pair.native.screen(),
-                                        (screen) => screen.rows.some((row) => row.startsWith(paneNotice)));
+        await eventually(() => pair.native.ended(), (ended) => ended);
         assert.ok(pair.native.ended(), 'the native program has ended too');
-        assert.deepEqual(toolRows(page.rows, pageWords), toolRows(native.rows, paneNotice));
+        // tmux writes its notice on the pane's last row, scrolling the rest up: the rows are
+        // compared with those scrolled off the top.
+        const page = {rows: await pair.page.allRows()};
+        assert.deepEqual(toolRows(page.rows, pageWords), toolRows(pair.native.allRows(), paneNotice));
         assert.ok(page.rows.some((row) => row.startsWith(pageWords)), page.rows.join('\n'));
+        const last = page.rows[page.rows.length - 1];
+        assert.match(last, /Press any key or "New dialogue" to start again\.\]$/u);
         const status = pair.page.page.locator('#status-text');
         assert.match(await status.textContent(), /dialogue has ended/u);
         assert.equal(await pair.page.page.locator('#restart').isVisible(), true);
