@@ -13,3 +13,9 @@ target_link_options(tavrimel_node_program INTERFACE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/host_node.js")
 set_property(TARGET tavrimel_node_program APPEND PROPERTY
   INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/host_node.js)
+
+# A test executable also reads and writes this machine's files (the fuzzers' corpora, temporary
+# files): emscripten's file system passes straight through to Node's.
+add_library(tavrimel_node_test_program INTERFACE)
+target_link_libraries(tavrimel_node_test_program INTERFACE tavrimel_node_program)
+target_link_options(tavrimel_node_test_program INTERFACE -sNODERAWFS=1)

@@ -186,9 +186,10 @@ void check_transcript(std::string_view input, std::string_view transcript) {
 }
 
 // A file with no name: in memory where the system has memfd_create (Linux, FreeBSD 13), else
-// made and unlinked at once in the temporary directory.
+// made and unlinked at once in the temporary directory. Whether it has is tried by linking
+// (fuzz/CMakeLists.txt): emscripten declares memfd_create but does not define it.
 int nameless_file(const char* name) {
-#ifdef MFD_CLOEXEC
+#if TAVRIMEL_HAVE_MEMFD_CREATE
   return ::memfd_create(name, MFD_CLOEXEC);
 #else
   std::string path = std::string("/tmp/") + name + "-XXXXXX";

@@ -157,9 +157,13 @@ TEST(Sequence, HoldsValuesAsStdVectorDoes) {
 // Memory that cannot be had ends the program with a line on standard error and SIGABRT, before
 // anything is allocated or copied.
 TEST(OutOfMemory, SaysSoAndAborts) {
+#if GTEST_HAS_DEATH_TEST
   EXPECT_DEATH(out_of_memory(), "^tavrimel: out of memory");
   EXPECT_DEATH(Sequence<int>().reserve(std::numeric_limits<std::size_t>::max() / 4),
                "tavrimel: out of memory");
+#else
+  GTEST_SKIP() << "no death tests here (WebAssembly): nothing can fork the test to watch it end";
+#endif
 }
 
 }  // namespace

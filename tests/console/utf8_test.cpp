@@ -114,18 +114,25 @@ TEST(Utf8, CodePointsOfWellFormedCharacters) {
   }
 }
 
-// The widths wcwidth gives in C.UTF-8, which the editor's tests use as a fixed table.
+// The widths wcwidth gives in C.UTF-8, which the editor's tests use as a fixed table. An
+// unassigned code point is not printable to glibc; emscripten's C library (musl) gives it one
+// column, which is what the screen gives either (screen_character).
 TEST(Utf8, ColumnsInCUtf8) {
   struct Case {
     char32_t code_point;
     int columns;
   };
+#ifdef __EMSCRIPTEN__
+  constexpr int unassigned = 1;
+#else
+  constexpr int unassigned = -1;
+#endif
   const Case cases[] = {
-      {U'A', 1},    {U'~', 1},   {0xE9, 1},  // é
-      {0x6F22, 2},  {0xFF21, 2},             // a CJK ideograph, a fullwidth letter
-      {0x1F642, 2},                          // an emoji
-      {0x301, 0},   {0x200B, 0},             // a combining accent, a zero-width space
-      {0x85, -1},   {0x378, -1},             // a C1 control, an unassigned code point
+      {U'A', 1},    {U'~', 1},           {0xE9, 1},  // é
+      {0x6F22, 2},  {0xFF21, 2},                     // a CJK ideograph, a fullwidth letter
+      {0x1F642, 2},                                  // an emoji
+      {0x301, 0},   {0x200B, 0},                     // a combining accent, a zero-width space
+      {0x85, -1},   {0x378, unassigned},             // a C1 control, an unassigned code point
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c_utf8_columns(c.code_point), c.columns) << static_cast<unsigned>(c.code_point);
