@@ -5,9 +5,11 @@
 // no network.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
+import {dirname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, nativePath, NativeSide, Pair, PageSide} from './harness.mjs';
+import {eventually, launchBrowser, nativePath, NativeSide, Pair, PageSide, pagePath} from
+    './harness.mjs';
 
 let browser;
 before(async () => {
@@ -69,6 +71,10 @@ describe('the page beside the native program', () => {
       for (const entry of entries) {
         await pair.keys((keyboard) => enter(keyboard, entry));
         await expectSameScreens(pair, `after ${entry}`);
+        if (entry === entries[0]) {
+          // What a person sees after a first entry, beside the page: for looking at, not judged.
+          await pair.page.page.screenshot({path: join(dirname(pagePath), 'screenshot.png')});
+        }
       }
       const {rows} = await pair.page.screen();
       for (const line of pipedTranscript(entries).slice(1)) {
