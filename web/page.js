@@ -156,6 +156,8 @@
   // in brackets, and in the status line beneath it, which screen readers announce.
   const pageColour = '\x1b[0;3;33m';
   const plain = '\x1b[0m';
+  // No cursor while no dialogue runs; the reset before the next one shows it again.
+  const hideCursor = '\x1b[?25l';
 
   const terminalElement = document.getElementById('terminal');
   const statusText = document.getElementById('status-text');
@@ -202,7 +204,7 @@
     running = false;
     dialogueHost.end();
     terminal.write(`\r\n${pageColour}[${words} Press any key or "New dialogue" to start again.]` +
-                   `${plain}\r\n`);
+                   `${plain}\r\n${hideCursor}`);
     announce(`${words} Press any key or the New dialogue button to start again.`);
     restartButton.hidden = false;
   };
