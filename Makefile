@@ -6,6 +6,7 @@
 #   make sweep | bench | fuzz | soak | static-analysis
 #                                            the long checks, each building what it needs
 #   make install | uninstall | package       [PREFIX=/usr/local] [DESTDIR=], or a .deb
+#   make web | web-test                      the browser page, build/wasm/tavrimel.html; its tests
 # No "Entering directory" lines from the builds below: only what is built, the notices, and the
 # whole log when a step fails.
 MAKEFLAGS += --no-print-directory
@@ -30,7 +31,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
 export SOURCE_DATE_EPOCH
 
 .PHONY: all configure build run test check sweep bench fuzz static-analysis soak install \
-        uninstall package format format-check clean
+        uninstall package format format-check clean web web-test
 
 all: build
 
@@ -129,6 +130,34 @@ PACKAGE_DIR ?=
 package: build
 	umask 022 && cd $(BUILD_DIR) && cpack -G $(PACKAGE_GENERATOR) \
 	  $(if $(PACKAGE_DIR),-B "$(abspath $(PACKAGE_DIR))")
+
+# The browser page: the wasm preset's module for the page with xterm.js and the page's own files
+# in one file (web/assemble.mjs) that opens from disk. web/node_modules comes from the committed
+# lock (npm ci) when it is missing or older than the manifest or the lock.
+WEB_MODULE = build/wasm/web/tavrimel_module.js
+WEB_PAGE = build/wasm/tavrimel.html
+WEB_PACKAGES = web/node_modules/.package-lock.json
+
+$(WEB_PACKAGES): web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	@touch $@
+
+web: BUILD_DIR = build/wasm
+web: $(WEB_PACKAGES)
+	@$(MAKE) PRESET=wasm configure
+	@$(call quietly,cmake --build --preset wasm -j $(JOBS) --target tavrimel_web_module)
+	node web/assemble.mjs --module $(WEB_MODULE) --out $(WEB_PAGE)
+	@echo "web: $(WEB_PAGE), $$(wc -c <$(WEB_PAGE)) bytes"
+
+# The page in headless Chromium (the chromium on PATH) against the native program in tmux: the
+# same keys, the same screen. The native program is the release preset's.
+WEB_TEST_ARGS ?=
+web-test: BUILD_DIR = build/release
+web-test: web
+	@$(MAKE) PRESET=release configure
+	@$(call quietly,cmake --build --preset release -j $(JOBS) --target tavrimel)
+	TAVRIMEL_PAGE=$(WEB_PAGE) TAVRIMEL_NATIVE=build/release/app/tavrimel \
+	  node --test --test-timeout=120000 $(WEB_TEST_ARGS) tests/web/page.test.mjs
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.

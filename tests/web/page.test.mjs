@@ -1,0 +1,306 @@
+// The page in a browser, against the native program at a terminal: the same keys must leave the
+// same rows and the same cursor on both screens, through entries, editing, history, pastes,
+// resizes and every way a dialogue ends; and the page's own part (its words at the end, the
+// new dialogue, the keys for phones, what a screen reader gets) works from a file on disk with
+// no network.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {dirname, join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {eventually, launchBrowser, nativePath, NativeSide, Pair, PageSide, pagePath} from
+    './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The native program's answer lines to entries piped in: what the page must show for them.
+const pipedTranscript = (entries) =>
+  execFileSync(nativePath, {input: `${entries.join('\n')}\n\n`, encoding: 'utf8'})
+      .split('\r\n')
+      .map((line) => line.replace(/\s+$/u, ''))
+      .filter((line) => line !== '');
+
+async function withPair(viewport, body) {
+  const pair = await Pair.open(browser, viewport);
+  try {
+    await body(pair);
+    assert.deepEqual(pair.page.refused, [], 'the page asked for nothing beyond its file');
+    assert.deepEqual(pair.page.errors, [], 'no error on the page');
+  } finally {
+    await pair.close();
+  }
+}
+
+async function expectSameScreens(pair, what) {
+  const {page, native} = await pair.screens();
+  assert.deepEqual(page, native, `${what}: the page's screen is the native program's`);
+  return page;
+}
+
+const enter = async (keyboard, text) => {
+  await keyboard.type(text);
+  await keyboard.press('Enter');
+};
+
+// The rows the tool wrote once its dialogue has ended: the page's own words after them, the
+// pane's notice in tmux, left out.
+const toolRows = (rows, last) => {
+  const end = rows.findIndex((row) => row.startsWith(last));
+  const kept = end < 0 ? rows : rows.slice(0, end);
+  while (kept.length > 0 && kept[kept.length - 1] === '') {
+    kept.pop();
+  }
+  return kept;
+};
+const pageWords = '[The dialogue has ended.';
+const paneNotice = 'Pane is dead';
+
+describe('the page beside the native program', () => {
+  test('the first screen, and entries of every kind of answer', async () => {
+    await withPair({}, async (pair) => {
+      const first = await expectSameScreens(pair, 'banner and prompt');
+      assert.equal(first.rows[0], '===== Tavrimel =====');
+      // Neighbours in both series, an exact match, not understood, out of range at each end.
+      const entries = ['4.8k', '220', 'abc', '0.05', '101M', '2.2M'];
+      for (const entry of entries) {
+        await pair.keys((keyboard) => enter(keyboard, entry));
+        await expectSameScreens(pair, `after ${entry}`);
+        if (entry === entries[0]) {
+          // What a person sees after a first entry, beside the page: for looking at, not judged.
+          await pair.page.page.screenshot({path: join(dirname(pagePath), 'screenshot.png')});
+        }
+      }
+      const {rows} = await pair.page.screen();
+      for (const line of pipedTranscript(entries).slice(1)) {
+        assert.ok(rows.includes(line), `the page shows "${line}"`);
+      }
+      assert.ok(rows.includes('Closest E24 value = 220    (exact match)'));
+      assert.ok(rows.includes("Don't understand that, try again"));
+      assert.ok(rows.includes('Value must be from 0.1 to 100M'));
+    });
+  });
+
+  test('editing keys, word keys and UTF-8', async () => {
+    // Each case: the keys pressed, then the line that Enter must send (seen in the answer).
+    const cases = [
+      {keys: ['t:4.7x', 'Backspace', 't:k'], line: '4.7k'},
+      {keys: ['t:4.7xk', 'ArrowLeft', 'Delete'], line: '4.7x'},
+      {keys: ['t:47k', 'ArrowLeft', 'ArrowLeft', 't:.'], line: '4.7k'},
+      {keys: ['t:.7k', 'Home', 't:4', 'End', 'Backspace', 't:M'], line: '4.7M'},
+      {keys: ['t:7k', 'Control+a', 't:4.', 'Control+e', 'Backspace', 't:K'], line: '4.7K'},
+      {keys: ['t:99 4.7k', 'Control+b', 'Control+b', 'Control+b', 'Control+b', 'Control+u'],
+       line: '4.7k'},
+      {keys: ['t:4.7k 99', 'Control+b', 'Control+b', 'Control+b', 'Control+k'], line: '4.7k '},
+      {keys: ['t:4.7k 220', 'Control+w'], line: '4.7k '},
+      {keys: ['t:one two 1k', 'Alt+b', 'Alt+b', 'Control+k'], line: 'one '},
+      {keys: ['t:1k two', 'Home', 'Alt+f', 'Control+k'], line: '1k'},
+      {keys: ['t:4.7 1k', 'Alt+t'], line: '4.1k 7'},
+      {keys: ['t:4.7k\u00a0', 'ArrowRight'], line: '4.7k\u00a0'},
+      {keys: ['t:Ω漢é4', 'ArrowLeft', 'ArrowLeft', 'Backspace'], line: 'Ωé4'},
+      {keys: ['t:ab', 'ArrowLeft', 'Tab'], line: 'a       b'},
+    ];
+    await withPair({}, async (pair) => {
+      for (const {keys, line} of cases) {
+        await pair.keys(async (keyboard) => {
+          for (const key of keys) {
+            if (key.startsWith('t:')) {
+              await keyboard.type(key.slice(2));
+            } else {
+              await keyboard.press(key);
+            }
+          }
+        });
+        const editing = await expectSameScreens(pair, `while editing ${keys.join(' ')}`);
+        assert.equal(editing.rows[editing.cursor.y].startsWith('Desired value: '), true);
+        await pair.keys((keyboard) => keyboard.press('Enter'));
+        const answered = await expectSameScreens(pair, `after Enter on ${keys.join(' ')}`);
+        const [expected] = pipedTranscript([line]).slice(5, 6);
+        assert.ok(answered.rows.includes(expected), `"${line}" was entered: ${expected}`);
+      }
+    });
+  });
+
+  test('history: Up brings back earlier entries, Down goes forward again', async () => {
+    await withPair({}, async (pair) => {
+      await pair.keys(async (keyboard) => {
+        await enter(keyboard, '4.7k');
+        await enter(keyboard, '220');
+      });
+      await pair.keys((keyboard) => keyboard.press('ArrowUp'));
+      let screen = await expectSameScreens(pair, 'one Up');
+      assert.equal(screen.rows[screen.cursor.y], 'Desired value: 220');
+      await pair.keys(async (keyboard) => {
+        await keyboard.press('ArrowUp');
+        await keyboard.press('ArrowUp');
+      });
+      screen = await expectSameScreens(pair, 'three Ups');
+      assert.equal(screen.rows[screen.cursor.y], 'Desired value: 4.7k');
+      await pair.keys((keyboard) => keyboard.press('ArrowDown'));
+      screen = await expectSameScreens(pair, 'then Down');
+      assert.equal(screen.rows[screen.cursor.y], 'Desired value: 220');
+      await pair.keys((keyboard) => keyboard.press('Enter'));
+      await expectSameScreens(pair, 'the entry taken from the history');
+    });
+  });
+
+  test('a paste of several lines is answered line by line', async () => {
+    await withPair({}, async (pair) => {
+      await pair.keys((_, page) => page.paste('4.7k\n220\nabc\n1.5M\n'));
+      const {rows} = await expectSameScreens(pair, 'after the paste');
+      for (const line of pipedTranscript(['4.7k', '220', 'abc', '1.5M']).slice(4)) {
+        assert.ok(rows.includes(line), `the page shows "${line}"`);
+      }
+      assert.equal(rows[rows.length - 1], 'Desired value:');
+    });
+  });
+
+  // A terminal window re-wraps or cuts its old rows on a resize as it likes (xterm.js keeps the
+  // top rows where tmux pushes some into its history): what the tool draws is its own line,
+  // from the cursor's row down, and the cursor's column on it.
+  const editedLine = ({rows, cursor}) => ({rows: rows.slice(cursor.y), column: cursor.x});
+
+  test('the columns follow the window, and the tool draws its line again', async () => {
+    await withPair({width: 1000, height: 700}, async (pair) => {
+      const wide = await pair.page.size();
+      const long = '1234567890'.repeat(9) + 'k';
+      await pair.keys((keyboard) => keyboard.type(long));
+      await expectSameScreens(pair, `a long line at ${wide.columns} columns`);
+      for (const width of [520, 1000, 400]) {
+        await pair.resize(width, 700);
+        const {columns} = await pair.page.size();
+        assert.ok(width === 1000 ? columns === wide.columns : columns < wide.columns,
+                  `${columns} columns at ${width} px`);
+        const {page, native} = await pair.screens(editedLine);
+        assert.deepEqual(page, native, `the window resized to ${width} px, ${columns} columns`);
+        assert.equal(page.rows[0].endsWith('7890k'), true, 'the line\'s end is in sight');
+      }
+      await pair.keys(async (keyboard) => {
+        await keyboard.press('Home');
+        await keyboard.press('Delete');
+      });
+      const home = await pair.screens(editedLine);
+      assert.deepEqual(home.page, home.native, 'Home and Delete at the narrow width');
+      await pair.keys((keyboard) => keyboard.press('Enter'));
+      // The answer, on the row above the next prompt.
+      const answer = ({rows, cursor}) => ({rows: rows.slice(cursor.y - 1), column: cursor.x});
+      const answered = await pair.screens(answer);
+      assert.deepEqual(answered.page, answered.native, 'the answer at the narrow width');
+      assert.equal(answered.page.rows[0], pipedTranscript([long.slice(1)])[5]);
+    });
+  });
+});
+
+describe('the end of a dialogue and the next one', () => {
+  // How a dialogue may end, and what the screen shows of the tool's rows until then.
+  const endings = [
+    {name: 'an empty entry', keys: async (keyboard) => {
+      await enter(keyboard, '4.8k');
+      await keyboard.press('Enter');
+    }},
+    {name: 'Ctrl-D on an empty line', keys: async (keyboard) => {
+      await enter(keyboard, '220');
+      await keyboard.press('Control+d');
+    }},
+    {name: 'Ctrl-C on a line being typed', keys: async (keyboard) => {
+      await keyboard.type('4.7');
+      await keyboard.press('Control+c');
+    }},
+  ];
+  for (const ending of endings) {
+    test(`${ending.name} ends it; the page says so and a key starts a new one`, async () => {
+      await withPair({}, async (pair) => {
+        await pair.keys(ending.keys);
+        assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
+        await eventually(() => pair.native.ended(), (ended) => ended);
+        assert.ok(pair.native.ended(), 'the native program has ended too');
+        // tmux writes its notice on the pane's last row, scrolling the rest up: the rows are
+        // compared with those scrolled off the top.
+        const page = {rows: await pair.page.allRows()};
+        assert.deepEqual(toolRows(page.rows, pageWords), toolRows(pair.native.allRows(), paneNotice));
+        assert.ok(page.rows.some((row) => row.startsWith(pageWords)), page.rows.join('\n'));
+        const last = page.rows[page.rows.length - 1];
+        assert.match(last, /Press any key or "New dialogue" to start again\.\]$/u);
+        const status = pair.page.page.locator('#status-text');
+        assert.match(await status.textContent(), /dialogue has ended/u);
+        assert.equal(await pair.page.page.locator('#restart').isVisible(), true);
+
+        // A key starts the next dialogue on a clean screen, as a new program would show it.
+        await pair.page.keyboard.press('x');
+        await pair.page.settle();
+        const fresh = new NativeSide(await pair.page.size());
+        try {
+          const again = await pair.page.screen();
+          const expected = await eventually(() => fresh.screen(),
+                                            (screen) => JSON.stringify(screen) === JSON.stringify(again));
+          assert.deepEqual(again, expected, 'the new dialogue starts as the program does');
+          assert.equal(await status.textContent(), '');
+          assert.equal(await pair.page.page.locator('#restart').isVisible(), false);
+        } finally {
+          fresh.close();
+        }
+      });
+    });
+  }
+
+  test('the New dialogue button starts one too, and the old dialogue keeps no keys', async () => {
+    const side = await PageSide.open(browser);
+    try {
+      await side.keyboard.press('Enter');
+      await side.settle();
+      await side.page.locator('#restart').click();
+      await side.settle();
+      await enter(side.keyboard, '4.7k');
+      await side.settle();
+      const {rows} = await side.screen();
+      assert.deepEqual(rows.slice(4, 7), pipedTranscript(['4.7k']).slice(4, 7));
+      assert.deepEqual(side.refused, []);
+      assert.deepEqual(side.errors, []);
+    } finally {
+      await side.close();
+    }
+  });
+});
+
+describe('the page itself', () => {
+  test('on a phone: about 40 columns, and the key buttons type into the tool', async () => {
+    await withPair({width: 360, height: 640}, async (pair) => {
+      const {columns} = await pair.page.size();
+      assert.ok(columns >= 36 && columns <= 48, `${columns} columns on a 360 px screen`);
+      await pair.keys((keyboard) => enter(keyboard, '4.8k'));
+      await expectSameScreens(pair, 'an answer at phone width');
+      // Up from the button bar brings back the entry, as the key does.
+      await pair.keys((_, page) => page.page.getByRole('button', {name: /^Up/u}).click());
+      const screen = await expectSameScreens(pair, 'the Up button');
+      assert.equal(screen.rows[screen.cursor.y], 'Desired value: 4.8k');
+      assert.equal(await pair.page.page.evaluate(
+                       () => document.activeElement?.classList.contains('xterm-helper-textarea')),
+                   true, 'the terminal keeps the focus, so a phone keeps its keyboard');
+    });
+  });
+
+  test('a screen reader has the document, the terminal\'s text and a live status', async () => {
+    const side = await PageSide.open(browser);
+    try {
+      const {page} = side;
+      assert.equal(await page.getAttribute('html', 'lang'), 'en');
+      assert.match(await page.title(), /Tavrimel/u);
+      await enter(side.keyboard, '4.8k');
+      await side.settle();
+      // xterm.js's screen reader mode keeps the rows as text in an accessibility tree.
+      const tree = page.locator('.xterm-accessibility-tree');
+      await eventually(() => tree.textContent(), (text) => text.includes('Closest E96 value'));
+      assert.match(await tree.textContent(), /Closest E96 value = 4\.75K/u);
+      assert.equal(await page.getAttribute('#status', 'aria-live'), 'polite');
+      assert.equal(await page.locator('aside#bands').count(), 1);
+      assert.deepEqual(side.refused, []);
+    } finally {
+      await side.close();
+    }
+  });
+});

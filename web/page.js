@@ -1,0 +1,275 @@
+// The page around the tool: an xterm.js terminal, and the host object through which the
+// WebAssembly build's console waits for keys, writes the screen and learns its width
+// (web/host_contract.md). Each call of the module's factory runs one dialogue; when it ends, by
+// an empty entry, Ctrl-D or Ctrl-C, the page says so in its own words and starts a new one on a
+// key or on its button. A module script, as the tool's module before it: both run in order once
+// the document is read.
+
+(() => {
+  const encoder = new TextEncoder();
+  const descriptors = new Set([0, 1]);  // the keys' side and the output
+
+  // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
+  // them; at most one wait of the tool's is pending at a time, since it runs on one thread.
+  class Host {
+    constructor(terminal) {
+      this.terminal = terminal;
+      this.queue = [];  // Uint8Array chunks typed and not yet taken
+      this.resizePending = false;
+      this.ended = false;
+      this.raw = false;
+      this.waiting = null;  // {resolve, maxBytes, timeoutMs, timer}
+    }
+
+    // --- what the tool calls ---
+
+    // The page's terminal is both the keys' side and the output, as a terminal window is.
+    isTerminal(fd) {
+      return descriptors.has(fd);
+    }
+
+    // xterm.js moves its cursor and erases as an xterm does: the tool edits and draws itself.
+    hasCursorControl() {
+      return true;
+    }
+
+    columns() {
+      return this.terminal.cols;
+    }
+
+    // The keys come as typed whatever the mode: the terminal has no line discipline of its
+    // own, so the mode is only remembered.
+    setRaw(on) {
+      this.raw = Boolean(on);
+    }
+
+    // Keys already waiting are given at once, without a Promise: the tool then goes on
+    // without being suspended, which keeps a long paste quick.
+    waitForKeys(maxBytes, timeoutMs) {
+      if (this.waiting) {
+        this.finish({event: 'ended'});  // a second wait means the first was given up
+      }
+      const ready = this.answer(Math.max(1, maxBytes));
+      if (ready !== null) {
+        return ready;
+      }
+      if (timeoutMs === 0) {
+        return {event: 'timed_out'};
+      }
+      return new Promise((resolve) => {
+        const waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
+        this.waiting = waiting;
+        if (timeoutMs > 0) {
+          waiting.timer = setTimeout(() => {
+            if (this.waiting === waiting) {
+              this.finish({event: 'timed_out'});
+            }
+          }, timeoutMs);
+        }
+      });
+    }
+
+    write(fd, bytes) {
+      if (!descriptors.has(fd) || this.ended) {
+        return false;
+      }
+      // The bytes may be a view of the module's memory, which changes before xterm.js parses
+      // them: the terminal gets its own copy.
+      this.terminal.write(bytes.slice());
+      return true;
+    }
+
+    // --- what the page calls ---
+
+    typed(data) {
+      if (this.ended || data.length === 0) {
+        return;
+      }
+      this.queue.push(encoder.encode(data));
+      this.serve();
+    }
+
+    resized() {
+      this.resizePending = true;
+      this.serve();
+    }
+
+    end() {
+      this.ended = true;
+      this.serve();
+    }
+
+    // Whether the tool waits for keys with nothing left to give it, nor a time set to wake it.
+    idle() {
+      return (this.waiting !== null && this.waiting.timeoutMs < 0 && this.queue.length === 0 &&
+              !this.resizePending) || this.ended;
+    }
+
+    // --- inside ---
+
+    // What a wait can be answered with now, or null if nothing.
+    answer(maxBytes) {
+      if (this.ended) {
+        return {event: 'ended'};
+      }
+      if (this.resizePending) {
+        this.resizePending = false;
+        return {event: 'resized'};
+      }
+      if (this.queue.length > 0) {
+        return {event: 'keys', bytes: this.take(maxBytes)};
+      }
+      return null;
+    }
+
+    // Answers the pending wait if there is anything to answer it with.
+    serve() {
+      if (this.waiting) {
+        const answer = this.answer(this.waiting.maxBytes);
+        if (answer !== null) {
+          this.finish(answer);
+        }
+      }
+    }
+
+    take(maxBytes) {
+      const first = this.queue[0];
+      if (first.length <= maxBytes) {
+        this.queue.shift();
+        return first;
+      }
+      this.queue[0] = first.subarray(maxBytes);
+      return first.subarray(0, maxBytes);
+    }
+
+    finish(answer) {
+      const {resolve, timer} = this.waiting;
+      if (timer !== null) {
+        clearTimeout(timer);
+      }
+      this.waiting = null;
+      resolve(answer);
+    }
+  }
+
+  // The page's own words go in the terminal after the tool's last byte, in another colour and
+  // in brackets, and in the status line beneath it, which screen readers announce.
+  const pageColour = '\x1b[0;3;33m';
+  const plain = '\x1b[0m';
+  // No cursor while no dialogue runs; the reset before the next one shows it again.
+  const hideCursor = '\x1b[?25l';
+
+  const terminalElement = document.getElementById('terminal');
+  const statusText = document.getElementById('status-text');
+  const restartButton = document.getElementById('restart');
+
+  // Small screens get a smaller font, so that a phone held upright still has about 40 columns.
+  const fontSizeFor = (width) => (width < 480 ? 13 : 15);
+
+  const terminal = new Terminal({
+    screenReaderMode: true,
+    cursorBlink: true,
+    fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
+    fontSize: fontSizeFor(window.innerWidth),
+    scrollback: 1000,
+    theme: {background: '#000000'},
+  });
+  const fit = new FitAddon.FitAddon();
+  terminal.loadAddon(fit);
+  terminal.open(terminalElement);
+
+  // The columns follow the page's width (and the rows its height); the tool hears of each
+  // change through the host and draws its line again.
+  const refit = () => {
+    const fontSize = fontSizeFor(window.innerWidth);
+    if (terminal.options.fontSize !== fontSize) {
+      terminal.options.fontSize = fontSize;
+    }
+    fit.fit();
+  };
+  refit();
+  new ResizeObserver(refit).observe(terminalElement);
+
+  let host = null;
+  let running = false;
+
+  const announce = (text) => {
+    statusText.textContent = text;
+  };
+
+  const dialogueEnded = (dialogueHost, words) => {
+    if (host !== dialogueHost || !running) {
+      return;
+    }
+    running = false;
+    dialogueHost.end();
+    terminal.write(`\r\n${pageColour}[${words} Press any key or "New dialogue" to start again.]` +
+                   `${plain}\r\n${hideCursor}`);
+    announce(`${words} Press any key or the New dialogue button to start again.`);
+    restartButton.hidden = false;
+  };
+
+  // The module compiled once, for the dialogues after the first.
+  let compiled;
+
+  const startDialogue = async () => {
+    if (host) {
+      host.end();
+    }
+    const dialogueHost = new Host(terminal);
+    host = dialogueHost;
+    running = true;
+    restartButton.hidden = true;
+    announce('');
+    terminal.reset();
+    terminal.focus();
+    try {
+      const tool = await window.tavrimelFactory({
+        tavrimelHost: dialogueHost,
+        tavrimelWasmModule: compiled,
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onAbort: (what) => dialogueEnded(dialogueHost, `The tool stopped on an error (${what}).`),
+      });
+      compiled = tool.tavrimelWasmModule;
+      await tool.runDialogue();
+      dialogueEnded(dialogueHost, 'The dialogue has ended.');
+    } catch (error) {
+      dialogueEnded(dialogueHost, `The tool stopped on an error (${error}).`);
+    }
+  };
+
+  terminal.onData((data) => {
+    if (running) {
+      host.typed(data);
+    } else {
+      startDialogue();  // the key that starts a dialogue is not one of its keys
+    }
+  });
+  terminal.onResize(() => {
+    if (running) {
+      host.resized();
+    }
+  });
+
+  restartButton.addEventListener('click', startDialogue);
+
+  // The keys a phone's keyboard lacks. A press must not take the focus from the terminal, or
+  // the on-screen keyboard would close.
+  for (const button of document.querySelectorAll('#keys button')) {
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      terminal.focus();
+      terminal.input(button.dataset.keys, true);
+    });
+  }
+
+  // For scripts and tests: the terminal, and whether the tool waits for keys with none left.
+  window.tavrimelPage = {
+    terminal,
+    running: () => running,
+    idle: () => !running || (host !== null && host.idle()),
+  };
+
+  startDialogue();
+})();
