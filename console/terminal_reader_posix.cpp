@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "console/line_drawing.h"
 #include "console/line_editor.h"
@@ -27,11 +28,6 @@ constexpr std::chrono::milliseconds paste_end_timeout{100};
 constexpr std::chrono::milliseconds report_timeout{300};
 // The width taken when neither the system nor the terminal tells it.
 constexpr std::size_t fallback_width = 80;
-
-// After a resize nothing is drawn and nothing asked until the window has kept its size this
-// long: while a window is dragged, or resized again and again, a drawing or an answer would be
-// made for a width already gone, and leave pieces of the row behind.
-constexpr std::chrono::milliseconds resize_settle_time{80};
 
 // A terminal that keeps placing the cursor beyond its own width is not waited for again.
 constexpr std::size_t answers_off_screen_limit = 4;
@@ -92,11 +88,10 @@ struct Keyboard {
     width_asked = false;
     drawing.screen_resized();
     forget_questions();  // their answers tell of a width already gone
-    settles_at = std::chrono::steady_clock::now() + resize_settle_time;
-    settling = true;
+    position_wanted = true;
   }
-  // The system tells of a new width at once, and the signal comes later (tmux sends it once its
-  // resizes have settled): a row drawn meanwhile for the old width would be left in pieces.
+  // The system tells of a new width at once, and the signal may come later: a row drawn
+  // meanwhile for the old width would be left in pieces.
   bool resized_unannounced(const Screen& screen) {
     if (screen_width(screen.fd) == system_width) {
       return false;
@@ -104,25 +99,11 @@ struct Keyboard {
     resized(screen);
     return true;
   }
-  // Whether the window may still be changing its size; once it has kept it, whether the
-  // terminal must be asked where the row has gone.
-  bool still_settling(const Screen& screen) {
-    if (!settling) {
-      return false;
-    }
-    if (std::chrono::steady_clock::now() < settles_at) {
-      return true;
-    }
-    settling = false;
-    if (drawing.needs_cursor_position(width(screen))) {
+  // After a resize, whether the terminal must first be asked where the row has gone.
+  void ask_after_resize(const Screen& screen) {
+    if (std::exchange(position_wanted, false) && drawing.needs_cursor_position(width(screen))) {
       ask(screen, Question::cursor_position);
     }
-    return false;
-  }
-  [[nodiscard]] std::chrono::milliseconds time_to_settle() const {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(settles_at - std::chrono::steady_clock::now());
-    return std::max(left, std::chrono::milliseconds::zero());
   }
 
   // The next byte waiting on fd, without blocking. Within a marked paste it comes from a block
@@ -158,8 +139,7 @@ struct Keyboard {
   std::size_t answered = 0;
   std::size_t stale_reports = 0;  // answers still due to questions forgotten
   std::chrono::steady_clock::time_point answer_deadline;
-  bool settling = false;  // a resize came less than resize_settle_time ago
-  std::chrono::steady_clock::time_point settles_at;
+  bool position_wanted = false;        // a resize came since the last drawing
   std::size_t system_width = 0;        // the system's width at the last drawing
   std::size_t answers_off_screen = 0;  // since the last drawing
   // Known from the terminal while the system gives no width, until the next resize; whether
@@ -196,7 +176,7 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
         } else if (position.column >= kb.width(screen) &&
                    ++kb.answers_off_screen < answers_off_screen_limit) {
           // tmux sets the new width before it has re-wrapped its rows, and answers from the
-          // old ones meanwhile: wait for it to settle, and ask again.
+          // old ones meanwhile: ask again.
           kb.resized(screen);
         } else {
           kb.drawing.cursor_position_reported(position);
@@ -236,8 +216,8 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   EditOutcome outcome = EditOutcome::editing;
   std::size_t applied = 0;  // bytes applied since the screen was last drawn
   while (outcome == EditOutcome::editing) {
-    const bool settling = kb.still_settling(screen);
-    if (!settling && !kb.width_asked && kb.system_width == 0) {
+    kb.ask_after_resize(screen);
+    if (!kb.width_asked && kb.system_width == 0) {
       // The request ends in the first column of the row it was made on: drawn from there again.
       kb.width_asked = true;
       kb.ask(screen, Question::width);
@@ -248,7 +228,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
     }
     char byte = 0;
     if (applied >= bytes_per_drawing || !kb.next_waiting_byte(keyboard_fd, byte)) {
-      if (!kb.reports_awaited() && !settling && !kb.resized_unannounced(screen)) {
+      if (!kb.reports_awaited() && !kb.resized_unannounced(screen)) {
         screen.write(kb.render(screen));
         applied = 0;
       }
@@ -262,7 +242,6 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
       const bool answers_awaited = kb.reports_awaited();
       const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
                                                 answers_awaited  ? kb.time_for_answers()
-                                                : kb.settling    ? kb.time_to_settle()
                                                 : escape_pending ? lone_escape_timeout
                                                                  : std::chrono::milliseconds(-1));
       if (input.event == TerminalEvent::ended) {
@@ -272,7 +251,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
       if (input.event == TerminalEvent::timed_out) {
         if (answers_awaited) {
           kb.forget_questions();  // no answer: draw where the cursor is, at the width known
-        } else if (!kb.settling && kb.decoder.take_lone_escape()) {
+        } else if (kb.decoder.take_lone_escape()) {
           kb.editor.apply(Key{KeyKind::escape, {}});
         }
         continue;
