@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstddef>
 
 #include "dialogue/colour_bands.h"
 
@@ -15,11 +15,12 @@ std::array<char, dialogue::colour_bands_capacity + 1> latest_bands{};
 
 }  // namespace
 
-// The colour bands of the answer to typed, a NUL-terminated line as the user typed it (UTF-8),
-// as dialogue::colour_bands_text gives them, "" where the dialogue gives no answer. The bytes of
-// typed may be changed. The text returned stays valid until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_colour_bands(char* typed) {
-  const dialogue::BandsText text = dialogue::colour_bands_text({typed, std::strlen(typed)});
+// The colour bands of the answer to typed, the size bytes of a line as the user entered it
+// (UTF-8, any byte a line may hold), as dialogue::colour_bands_text gives them, "" where the
+// dialogue gives no answer. The bytes of typed may be changed. The text returned is
+// NUL-terminated and stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_colour_bands(char* typed, std::size_t size) {
+  const dialogue::BandsText text = dialogue::colour_bands_text({typed, size});
   std::copy_n(text.view().data(), text.size(), latest_bands.begin());
   latest_bands[text.size()] = '\0';
   return latest_bands.data();

@@ -409,7 +409,10 @@ std::string_view line_end() {
   return session.line_end;
 }
 
-std::span<char> read_line(std::string_view prompt) {
+namespace {
+
+// read_line, but for telling the keys' owner of the line.
+std::span<char> take_line(std::string_view prompt) {
   if (session.reading != Reading::piped) {
     // Before the first wait for keys, and before the terminal's settings change: the banner
     // goes out under the settings it was written for, and a reader gone shows up now.
@@ -437,6 +440,14 @@ std::span<char> read_line(std::string_view prompt) {
   }
   const std::span<char> line = read_piped_line(true);  // echoed as it was assembled
   write_text(session.line_end);
+  return line;
+}
+
+}  // namespace
+
+std::span<char> read_line(std::string_view prompt) {
+  const std::span<char> line = take_line(prompt);
+  report_entered_line(session.streams.input, std::string_view(line.data(), line.size()));
   return line;
 }
 

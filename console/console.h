@@ -58,7 +58,8 @@ void commit(std::size_t count);
 // gone, returns the empty line, which ends the dialogue; a reader that goes while the tool waits
 // for input ends the wait at once (on Windows, only at a terminal in raw mode, which it lacks:
 // there the next write shows it). The line is not copied: it stays in the
-// console, whose bytes the caller may change in place, until the next call.
+// console, whose bytes the caller may change in place, until the next call. Before it returns,
+// the keys' owner hears of the line as it was read (report_entered_line in terminal.h).
 std::span<char> read_line(std::string_view prompt);
 
 }  // namespace console

@@ -45,6 +45,14 @@ EM_JS(int, tavrimel_host_write, (int fd, const char* bytes, std::size_t size), {
   return Module.tavrimelHost.write(fd, HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
 });
 
+/* Optional: a host without it (Node's) has no use for the lines. */
+EM_JS(void, tavrimel_host_line_entered, (const char* bytes, std::size_t size), {
+  const host = Module.tavrimelHost;
+  if (typeof host.lineEntered == "function") {
+    host.lineEntered(HEAPU8.subarray(bytes, bytes + size));
+  }
+});
+
 /* The keys go into the memory as it is when they come: it may have grown meanwhile. */
 EM_JS(int, tavrimel_host_wait_for_keys,
       (char* buffer, int size, int timeout_ms, int ended, int resized, int timed_out), {
@@ -122,6 +130,10 @@ TerminalInput wait_for_keys(std::span<char> buffer, std::chrono::milliseconds ti
 
 bool write(int fd, std::string_view bytes) {
   return tavrimel_host_write(fd, bytes.data(), bytes.size()) != 0;
+}
+
+void line_entered(std::string_view line) {
+  tavrimel_host_line_entered(line.data(), line.size());
 }
 
 }  // namespace console::host

@@ -10,6 +10,7 @@
 //                                       | {event: "ended"} | {event: "timed_out"}, or a Promise
 //                                       of one (timeoutMs < 0: no limit)
 //   write(fd, Uint8Array)            -> boolean, false when nobody reads any more
+//   lineEntered(Uint8Array)          -> nothing; optional: each line read, before its answer
 // A Promise suspends the program through Asyncify, which only the page's module is built with;
 // the Node program's host answers at once (web/host_node.js).
 #pragma once
@@ -40,5 +41,8 @@ void set_raw(bool on);
 
 // False when nobody reads fd any more.
 [[nodiscard]] bool write(int fd, std::string_view bytes);
+
+// The line just read from the keys' side, for a host that has lineEntered; others are not asked.
+void line_entered(std::string_view line);
 
 }  // namespace console::host

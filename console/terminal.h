@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace console {
 
@@ -61,5 +62,10 @@ struct TerminalInput {
 // resize and no resume.
 TerminalInput wait_for_keys(int fd, std::span<char> buffer,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+
+// Tells whoever types the keys of each line read from input_fd, before the dialogue answers it:
+// on WebAssembly the host, which may show something of the answer beside its terminal
+// (web/host_contract.md, lineEntered); elsewhere nobody listens, and nothing is done.
+void report_entered_line(int input_fd, std::string_view line);
 
 }  // namespace console

@@ -437,6 +437,9 @@ void watch_output_reader(int output_fd) {
   state.watched_output = may_lose_reader ? output_fd : -1;
 }
 
+// A terminal's user sees the line on the terminal itself; nothing else asks for it.
+void report_entered_line(int /*input_fd*/, std::string_view /*line*/) {}
+
 bool interrupt_key_enabled() {
   return state.handling_terminating[interrupt_index];
 }

@@ -79,6 +79,13 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
   return host::wait_for_keys(buffer, timeout);
 }
 
+// The host's own keys alone: a test's file has nobody to tell.
+void report_entered_line(int input_fd, std::string_view line) {
+  if (host::serves(input_fd)) {
+    host::line_entered(line);
+  }
+}
+
 bool enter_raw_mode(int fd) {
   if (state.raw) {
     return true;

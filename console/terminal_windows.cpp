@@ -120,6 +120,9 @@ bool adds_carriage_return(int /*fd*/) {
 // A reader gone shows up at the next write, which the answer to every line makes.
 void watch_output_reader(int /*output_fd*/) {}
 
+// A console's user sees the line on the console itself; nothing else asks for it.
+void report_entered_line(int /*input_fd*/, std::string_view /*line*/) {}
+
 TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::milliseconds /*timeout*/) {
   std::array<wchar_t, units_per_read> wide{};
   std::array<char16_t, units_per_read> units{};

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Puts the page together as one file that opens from disk with no server and no network: the
-// template with xterm.js, its fit addon and their style sheet, the page's own style and script,
+// template with xterm.js, its fit addon and their style sheet, the page's own style and scripts,
 // and the program's module (its wasm inlined by the build) each written into the page itself.
 //
 //   node web/assemble.mjs --module build/wasm/web/tavrimel_module.js --out build/wasm/tavrimel.html
@@ -58,6 +58,7 @@ const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
   asModuleScript(withFactoryGlobal(read(options.module))),
+  asModuleScript(read(join(here, 'bands.js'))),
   asModuleScript(read(join(here, 'page.js'))),
 ].join('\n');
 

@@ -8,20 +8,22 @@ Module["runDialogue"] = () =>
   ccall("tavrimel_run_dialogue", "number", [], [], {async: true});
 
 // The colour bands of the answer to typed (app/web_exports.cpp), as a string, "" where the
-// dialogue gives no answer. Called straight, not through ccall: while the dialogue is suspended,
-// ccall would take the call for one that suspended too and answer with a Promise. The typed text
-// is copied into the module's heap, however long it is, and freed again.
+// dialogue gives no answer. typed is a string, or the bytes of a line as entered (a Uint8Array
+// that is not a view of this module's memory, which the copy may move). Called straight, not
+// through ccall: while the dialogue is suspended, ccall would take the call for one that
+// suspended too and answer with a Promise. The line is copied into the module's heap, however
+// long it is, and freed again.
 Module["colourBands"] = (typed) => {
-  const size = lengthBytesUTF8(typed) + 1;
-  const text = _malloc(size);
-  if (text === 0) {
+  const bytes = typeof typed === "string" ? new TextEncoder().encode(typed) : typed;
+  const line = _malloc(Math.max(1, bytes.length));
+  if (line === 0) {
     return "";
   }
   try {
-    stringToUTF8(typed, text, size);
-    return UTF8ToString(Module["_tavrimel_colour_bands"](text));
+    HEAPU8.set(bytes, line);
+    return UTF8ToString(Module["_tavrimel_colour_bands"](line, bytes.length));
   } finally {
-    _free(text);
+    _free(line);
   }
 };
 

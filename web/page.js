@@ -12,8 +12,11 @@
   // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
   // them; at most one wait of the tool's is pending at a time, since it runs on one thread.
   class Host {
-    constructor(terminal) {
+    // heard.line(bytes) hears of each line the tool reads, with a copy of its bytes;
+    // heard.goingOn() of each wait for keys, which shows that the dialogue goes on.
+    constructor(terminal, heard) {
       this.terminal = terminal;
+      this.heard = heard;
       this.queue = [];  // Uint8Array chunks typed and not yet taken
       this.resizePending = false;
       this.ended = false;
@@ -46,6 +49,7 @@
     // Keys already waiting are given at once, without a Promise: the tool then goes on
     // without being suspended, which keeps a long paste quick.
     waitForKeys(maxBytes, timeoutMs) {
+      this.heard.goingOn();
       if (this.waiting) {
         this.finish({event: 'ended'});  // a second wait means the first was given up
       }
@@ -77,6 +81,14 @@
       // them: the terminal gets its own copy.
       this.terminal.write(bytes.slice());
       return true;
+    }
+
+    // Before the tool answers the line: the bytes are a view of the module's memory, which
+    // moves when it grows.
+    lineEntered(bytes) {
+      if (!this.ended) {
+        this.heard.line(bytes.slice());
+      }
     }
 
     // --- what the page calls ---
@@ -162,6 +174,7 @@
   const terminalElement = document.getElementById('terminal');
   const statusText = document.getElementById('status-text');
   const restartButton = document.getElementById('restart');
+  const bandsPlace = document.getElementById('bands');
 
   // Small screens get a smaller font, so that a phone held upright still has about 40 columns.
   const fontSizeFor = (width) => (width < 480 ? 13 : 15);
@@ -212,27 +225,50 @@
   // The module compiled once, for the dialogues after the first.
   let compiled;
 
+  // The bands beside the terminal follow the latest answer, and go where a line has none. A
+  // line's bands are drawn once the dialogue goes on after it (the next line, or a wait for
+  // keys, which comes right after the answer): the line that ends the dialogue, the empty one
+  // or Ctrl-C, leaves the last answer's bands beside it.
+  const bandsHeard = (tool) => {
+    let pending = null;
+    const draw = () => {
+      if (pending !== null) {
+        window.tavrimelDrawBands(bandsPlace, pending);
+        pending = null;
+      }
+    };
+    return {
+      line: (bytes) => {
+        draw();
+        pending = tool.current?.colourBands(bytes) ?? '';
+      },
+      goingOn: draw,
+    };
+  };
+
   const startDialogue = async () => {
     if (host) {
       host.end();
     }
-    const dialogueHost = new Host(terminal);
+    const tool = {current: null};
+    const dialogueHost = new Host(terminal, bandsHeard(tool));
     host = dialogueHost;
     running = true;
     restartButton.hidden = true;
     announce('');
+    window.tavrimelDrawBands(bandsPlace, '');
     terminal.reset();
     terminal.focus();
     try {
-      const tool = await window.tavrimelFactory({
+      tool.current = await window.tavrimelFactory({
         tavrimelHost: dialogueHost,
         tavrimelWasmModule: compiled,
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
         onAbort: (what) => dialogueEnded(dialogueHost, `The tool stopped on an error (${what}).`),
       });
-      compiled = tool.tavrimelWasmModule;
-      await tool.runDialogue();
+      compiled = tool.current.tavrimelWasmModule;
+      await tool.current.runDialogue();
       dialogueEnded(dialogueHost, 'The dialogue has ended.');
     } catch (error) {
       dialogueEnded(dialogueHost, `The tool stopped on an error (${error}).`);

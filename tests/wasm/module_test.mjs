@@ -74,6 +74,13 @@ function scriptedHost({script, mode, terminal = true, cursorControl = true, colu
       const atOnce = mode === "at once" || (mode === "in turn" && answered++ % 2 === 0);
       return atOnce ? result : new Promise((settle) => setTimeout(() => settle(result), 0));
     },
+    // Each line the tool read, and how many answers it had written by then.
+    entered: [],
+    lineEntered(bytes) {
+      assert.ok(bytes instanceof Uint8Array);
+      const line = new TextDecoder().decode(bytes);
+      host.entered.push({line, answersBefore: count(host.output.join(""), "Closest E96")});
+    },
     write(fd, bytes) {
       assert.ok(bytes instanceof Uint8Array);
       const text = Buffer.from(bytes).toString("latin1");
@@ -128,6 +135,26 @@ for (const mode of modes) {
     assert.deepEqual(host.raw, [true, false]);
   });
 
+  // Each case: how the keys come, what is typed, and the lines the host must hear of, each with
+  // the answers written before it ("abc", "0.05", "\u03a94.7k" and the empty line have none).
+  const enteredCases = [
+    {name: "the tool's own editor", script: ["4.8k\r", "\u03a94.7x", "\x7f", "k\r", "abc\r", "\r"],
+     lines: [["4.8k", 0], ["\u03a94.7k", 1], ["abc", 1], ["", 1]]},
+    {name: "Ctrl-C", script: ["220\r", "4.7", "\x03"], lines: [["220", 0], ["", 1]]},
+    {name: "piped input", script: ["4.8k\n22", "0\n"], terminal: false,
+     lines: [["4.8k", 0], ["220", 1], ["", 2]]},
+    {name: "the terminal's line mode", script: ["220\r\n", "0.05\r\n"], cursorControl: false,
+     lines: [["220", 0], ["0.05", 1], ["", 1]]},
+  ];
+  for (const {name, script, lines, terminal = true, cursorControl = true} of enteredCases) {
+    test(`the host hears of each line before its answer: ${name} (${mode})`, async () => {
+      const host = scriptedHost({script, mode, terminal, cursorControl});
+      const {status} = await dialogue(host);
+      assert.equal(status, 0);
+      assert.deepEqual(host.entered.map(({line, answersBefore}) => [line, answersBefore]), lines);
+    });
+  }
+
   test(`a resize makes the tool ask the width again (${mode})`, async () => {
     const host = scriptedHost({script: ["4.8", {event: "resized"}, "k\r"], mode, columns: 40});
     const {status, output} = await dialogue(host);
@@ -175,18 +202,22 @@ test("instances share one compilation, each with a dialogue of its own", async (
   assert.equal(count(second.output, answers["220"]), 0, "the second starts afresh");
 });
 
-// The page's function beside the dialogue, through the module's exports: a string in, a string
-// out, in an instance that runs no dialogue.
+// The page's function beside the dialogue, through the module's exports: a string or a line's
+// bytes in, a string out, in an instance that runs no dialogue.
 test("the colour bands of an entry's answer come from the module's export", async () => {
   const tool = await createTavrimel({tavrimelHost: scriptedHost({script: [], mode: "at once"})});
   const bands = (typed) => tool.colourBands(typed);
-  assert.equal(tool.ccall("tavrimel_colour_bands", "string", ["string"], ["4.8k"]), bands("4.8k"));
+  assert.equal(tool.ccall("tavrimel_colour_bands", "string", ["string", "number"], ["4.8k", 4]),
+               bands("4.8k"));
   assert.equal(bands("4.8k"), "E96 4.75K: yellow, violet, green, brown, brown\n" +
                               "E24 4.7K: yellow, violet, red, gold");
   assert.equal(bands("abc"), "");
   assert.equal(bands(""), "");
   assert.equal(bands("0".repeat(10 << 20) + "220"), bands("220"), "an entry of 10 MiB");
   assert.equal(bands("47 x"), "");
+  // The bytes of a line as entered, as the page has them: every byte counts, a NUL too.
+  assert.equal(bands(new TextEncoder().encode("4.8k")), bands("4.8k"));
+  assert.equal(bands(Uint8Array.of(0x32, 0x32, 0x30, 0x00, 0x6b)), "");
 });
 
 // While the dialogue waits for keys (suspended through Asyncify) the page may call its other

@@ -2,7 +2,7 @@
 // same rows and the same cursor on both screens, through entries, editing, history, pastes,
 // resizes and every way a dialogue ends; and the page's own part (its words at the end, the
 // new dialogue, the keys for phones, what a screen reader gets) works from a file on disk with
-// no network.
+// no network; and beside the terminal, the colour bands of the latest answer.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {dirname, join} from 'node:path';
@@ -299,6 +299,82 @@ describe('the page itself', () => {
       assert.equal(await page.getAttribute('#status', 'aria-live'), 'polite');
       assert.equal(await page.locator('aside#bands').count(), 1);
       assert.deepEqual(side.refused, []);
+    } finally {
+      await side.close();
+    }
+  });
+});
+
+describe('the colour bands beside the terminal', () => {
+  // What a screen reader reads of the pictures, E96 first: each figure's name, its caption.
+  const bandTexts = (page) =>
+    page.locator('#bands figure').evaluateAll((figures) => figures.map(
+        (figure) => figure.querySelector('figcaption').textContent));
+  const bandsAfter = async (side, entry, expected) => {
+    await enter(side.keyboard, entry);
+    await side.settle();
+    return eventually(() => bandTexts(side.page),
+                      (texts) => JSON.stringify(texts) === JSON.stringify(expected));
+  };
+
+  test('each answer shows the bands of its closest values; a rejected entry none', async () => {
+    const cases = [
+      {entry: '4.8k', bands: ['E96 4.75K: yellow, violet, green, brown, brown',
+                              'E24 4.7K: yellow, violet, red, gold']},
+      {entry: 'abc', bands: []},
+      {entry: '0.1', bands: ['E96 0.100: brown, black, black, pink, brown',
+                             'E24 0.10: brown, black, silver, gold']},
+      {entry: '101M', bands: []},
+      {entry: '100M', bands: ['E96 100M: brown, black, black, blue, brown',
+                              'E24 100M: brown, black, violet, gold']},
+      {entry: '  2.2m ', bands: ['E96 2.21M: red, red, brown, yellow, brown',
+                                  'E24 2.2M: red, red, green, gold']},
+    ];
+    const side = await PageSide.open(browser);
+    try {
+      const {columns} = await side.size();
+      for (const {entry, bands} of cases) {
+        assert.deepEqual(await bandsAfter(side, entry, bands), bands, `after "${entry}"`);
+        for (const [index, text] of bands.entries()) {
+          // The caption is the figure's accessible name, and the drawing has a band a colour.
+          const figure = side.page.getByRole('figure', {name: text, exact: true});
+          assert.equal(await figure.count(), 1, text);
+          const drawn = await figure.locator('svg rect').count();
+          assert.equal(drawn, 1 + text.split(', ').length, `${text}: the body and its bands`);
+          assert.equal(await side.page.locator('#bands figure').nth(index).getAttribute(
+                           'data-series'), text.slice(0, 3));
+        }
+      }
+      assert.equal((await side.size()).columns, columns, 'the bands take no column');
+      assert.deepEqual(side.refused, []);
+      assert.deepEqual(side.errors, []);
+    } finally {
+      await side.close();
+    }
+  });
+
+  test('the end leaves the last answer\'s bands; the next dialogue starts with none', async () => {
+    const last = ['E96 221: red, red, brown, black, brown', 'E24 220: red, red, brown, gold'];
+    const side = await PageSide.open(browser);
+    try {
+      await bandsAfter(side, '220', last);
+      await side.keyboard.press('Enter');
+      await side.settle();
+      assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
+      assert.deepEqual(await bandTexts(side.page), last, 'the empty entry keeps them');
+      await side.keyboard.press('x');
+      await side.settle();
+      assert.deepEqual(await bandTexts(side.page), [], 'a new dialogue');
+      // A paste of several lines: the bands of its last answer.
+      await side.paste('4.8k\nabc\n220\n');
+      await side.settle();
+      assert.deepEqual(await eventually(() => bandTexts(side.page),
+                                        (texts) => texts.length === 2), last);
+      await side.keyboard.type('4.8');
+      await side.keyboard.press('Control+c');
+      await side.settle();
+      assert.deepEqual(await bandTexts(side.page), last, 'Ctrl-C keeps them too');
+      assert.deepEqual(side.errors, []);
     } finally {
       await side.close();
     }
