@@ -20,12 +20,14 @@ void LineEditor::start_line() {
   changes_.clear();
   searching_ = false;
   previous_key_ = KeyKind::ignored;
+  last_key_yanked_ = false;  // the last line's yank is not in this one
   drafts_.clear();
   drafts_.reserve(history_.size() + 1);
   for (const Bytes& remembered : history_) {
     drafts_.push_back(Draft{remembered, {}});
   }
   unchanged_ = 0;
+  counted_ = {};
   drafts_.emplace_back();
   draft_index_ = drafts_.size() - 1;
 }
@@ -48,7 +50,12 @@ std::size_t LineEditor::next_boundary(std::size_t position) const {
 }
 
 std::size_t LineEditor::columns_before_cursor() const {
-  return screen_columns(slice(line_, 0, cursor_), utf8_, columns_);
+  const bool counts_on =
+      counted_.bytes <= cursor_ &&
+      (counted_.bytes == line_.size() || !mark_at(line_, counted_.bytes, utf8_, columns_));
+  const CountedPrefix from = counts_on ? counted_ : CountedPrefix{};
+  return from.columns +
+         screen_columns(slice(line_, from.bytes, cursor_ - from.bytes), utf8_, columns_);
 }
 
 namespace {
@@ -77,6 +84,9 @@ void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text
 
 void LineEditor::splice(std::size_t at, std::size_t length, std::string_view text) {
   unchanged_ = std::min(unchanged_, at);
+  if (at < counted_.bytes) {
+    counted_ = {};
+  }
   line_.erase(at, length);
   line_.insert(at, text);
 }
@@ -88,8 +98,12 @@ std::size_t LineEditor::take_unchanged_prefix() {
 void LineEditor::insert(std::string_view text) {
   replace(cursor_, cursor_, text);
   cursor_ += text.size();
-  // Marks that stood alone at the start of the line now belong to what was typed before them:
-  // the cursor goes past them, so that it stays between screen characters.
+  step_past_marks();
+}
+
+// Marks that stood alone after the cursor now belong to what was put in before them: the cursor
+// goes past them, so that it stays between screen characters.
+void LineEditor::step_past_marks() {
   while (cursor_ < line_.size() && mark_at(line_, cursor_, utf8_, columns_)) {
     cursor_ += character_length(line_, cursor_, utf8_);
   }
@@ -107,6 +121,7 @@ void LineEditor::recall(std::size_t index) {
   changes_ = std::move(drafts_[index].changes);
   cursor_ = line_.size();
   unchanged_ = 0;
+  counted_ = {};
 }
 
 namespace {
@@ -262,6 +277,7 @@ EditOutcome LineEditor::apply(const Key& key) {
   static_assert(in_key_order(bindings), "bindings is indexed by KeyKind");
   static_assert(in_key_order(search_bindings), "search_bindings is indexed by KeyKind");
   after_kill_ = std::exchange(last_key_killed_, false);
+  after_yank_ = std::exchange(last_key_yanked_, false);
   const auto& table = searching_ ? search_bindings : bindings;
   const EditOutcome outcome = (this->*table[static_cast<std::size_t>(key.kind)].edit)(key);
   previous_key_ = key.kind;
@@ -276,7 +292,10 @@ EditOutcome LineEditor::insert_text(const Key& key) {
 EditOutcome LineEditor::insert_tab(const Key& /*key*/) {
   // Counted in screen columns from the start of the line, so the blanks end on a tab stop.
   const std::size_t column = columns_before_cursor();
-  insert(slice(tab_blanks, 0, tab_width - column % tab_width));
+  const std::string_view blanks = slice(tab_blanks, 0, tab_width - column % tab_width);
+  const std::size_t at = cursor_;
+  insert(blanks);
+  counted_ = {at + blanks.size(), column + blanks.size()};
   return EditOutcome::editing;
 }
 
@@ -363,6 +382,7 @@ EditOutcome LineEditor::kill_word_after(const Key& /*key*/) {
 EditOutcome LineEditor::yank(const Key& /*key*/) {
   yanked_from_ = cursor_;
   yanked_to_ = cursor_ + kill_to_yank().size();
+  last_key_yanked_ = true;
   insert(kill_to_yank());
   return EditOutcome::editing;
 }
@@ -370,14 +390,16 @@ EditOutcome LineEditor::yank(const Key& /*key*/) {
 // Only right after a yank, whose text it replaces with the kill before, as readline's; from the
 // oldest kill it turns back to the newest. Ctrl-Y then yanks what Alt-y showed last.
 EditOutcome LineEditor::yank_pop(const Key& /*key*/) {
-  if ((previous_key_ != KeyKind::yank && previous_key_ != KeyKind::yank_pop) || kill_count_ == 0) {
+  if (!after_yank_ || kill_count_ == 0) {
     return EditOutcome::editing;
   }
   yank_back_ = (yank_back_ + 1) % kill_count_;
   const Bytes& text = kill_to_yank();
   replace(yanked_from_, yanked_to_, text);
   yanked_to_ = yanked_from_ + text.size();
+  last_key_yanked_ = true;
   cursor_ = yanked_to_;
+  step_past_marks();
   return EditOutcome::editing;
 }
 

@@ -132,6 +132,7 @@ class LineEditor {
   // The one place line_'s bytes change in place: length of them at `at` become text.
   void splice(std::size_t at, std::size_t length, std::string_view text);
   void insert(std::string_view text);
+  void step_past_marks();
   void erase(std::size_t from, std::size_t to);
   void recall(std::size_t index);
   [[nodiscard]] std::size_t previous_boundary(std::size_t position) const;
@@ -139,6 +140,8 @@ class LineEditor {
   [[nodiscard]] std::size_t word_start_before(std::size_t position) const;
   [[nodiscard]] std::size_t word_end_after(std::size_t position) const;
   void kill(std::size_t from, std::size_t to);
+  // Screen columns of line_ before cursor_: screen_columns of those bytes (the reference),
+  // counted on from counted_ where it holds, so that Tabs along a long line cost no more than it.
   [[nodiscard]] std::size_t columns_before_cursor() const;
 
   bool utf8_;
@@ -146,6 +149,16 @@ class LineEditor {
   Bytes line_;
   std::size_t cursor_ = 0;
   std::size_t unchanged_ = 0;  // bytes of line_ untouched since take_unchanged_prefix
+
+  // The columns of line_'s first `bytes` bytes, kept where the last Tab's blanks end. Counting
+  // may go on from there while those bytes are unchanged (splice forgets it otherwise): a blank
+  // ends every screen character before it, and a character after it starts one of its own
+  // unless it is a mark, which belongs to the blank (columns_before_cursor checks).
+  struct CountedPrefix {
+    std::size_t bytes = 0;
+    std::size_t columns = 0;
+  };
+  CountedPrefix counted_;
 
   // One step of undo: where the line now holds inserted bytes at `at`, it held removed, and the
   // cursor stood at cursor. Kept as the difference, so that a long line does not cost a copy of
@@ -184,6 +197,10 @@ class LineEditor {
   std::size_t yanked_to_ = 0;
   bool last_key_killed_ = false;
   bool after_kill_ = false;  // the key being applied came right after a kill
+  // Whether yanked_from_..yanked_to_ is text the key before put in: only Ctrl-Y, and an Alt-y
+  // that turned the ring, leave it so. (An Alt-y that did nothing does not, nor any other key.)
+  bool last_key_yanked_ = false;
+  bool after_yank_ = false;
 
   // A place in the drafts: the line, and a byte offset into it.
   struct Place {

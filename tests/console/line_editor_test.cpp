@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <span>
 #include <string>
 
@@ -19,6 +21,7 @@ using console::testing::cat;
 using console::testing::e_acute;
 using console::testing::keys_of;
 using console::testing::left;
+using console::testing::right;
 using console::testing::wide;
 using console::testing::wide2;
 using support::visible;
@@ -336,12 +339,27 @@ TEST(LineEditor, AltYTurnsTheKillRingRightAfterAYank) {
       {"one\x15two\x15\x19\x1by x\x19", "one xone", 8},    // Ctrl-Y then yanks what it showed
       {"one\x15two\x15\x19\x1by\x15\x19\x1by", "two", 3},  // a kill starts from the newest
       {"one\x15two\x15x\x1by", "x", 1},                    // not after a yank: nothing
+      {"one\x15two\x15\x19\x15x\x1by\x1by", "x", 1},       // nor after an Alt-y that did nothing
+      {"ab\x15"
+       "c\x19\x1by\x1by\x1by",
+       "cab", 3},  // one kill: each Alt-y puts it back
       {"one\x15two\x15\x19\x02\x1by", "two", 2},
       {"\x19\x1by", "", 0},                       // nothing killed yet
       {"one\x15two\x15\x19\x1by\x1f", "two", 3},  // one step of undo
       {"one\x15two\x15\x19\x1by\x1f\x1f", "", 0},
   };
   expect_typed(cases, false);
+  // In UTF-8 the text put in goes before a mark it finds there, and the cursor past the mark.
+  const Typed utf8_cases[] = {
+      {cat({"ab\x15", acute, "\x01\x19\x1by"}), cat({"ab", acute}), 4},
+  };
+  expect_typed(utf8_cases, true);
+  // A yank that ended the line before is not one of the next line's.
+  LineEditor editor(false, c_utf8_columns);
+  static_cast<void>(edit(editor, "abcdef\x15\x19", false));
+  const Edited next = edit(editor, "\x1by", false);
+  EXPECT_EQ(next.line, "");
+  EXPECT_EQ(next.cursor, 0U);
 }
 
 TEST(LineEditor, KillRingKeepsTheNewestTen) {
@@ -402,6 +420,44 @@ TEST(LineEditor, WideCharactersAndMarksAreWholeSteps) {
       {cat({wide, "\t\x7f\x7f\x7f\x7f\x7f\x7f"}), "\xe6\xbc", 2},
   };
   expect_typed(byte_cases, false);
+}
+
+// A Tab counts the columns on from the last Tab's blanks rather than from the line's start.
+// Whatever edits come between, each Tab must still insert from one to eight blanks and leave
+// the cursor on a multiple of eight columns as the whole line before it counts them.
+TEST(LineEditor, TabsAfterAnyEditsEndOnATabStop) {
+  const std::string_view pieces[] = {
+      "\t",   "\t",   "\t",       "a",    " ",    "4.7k",  wide,    acute,  e_acute,
+      "\xc2", "\x80", "\xc2\x85", left,   right,  "\x01",  "\x05",  "\x7f", "\x1b[3~",
+      "\x1f", "\x14", "\x0b",     "\x19", "\x17", "\x1bt", "\x1by",
+  };
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  for (const bool utf8 : {true, false}) {
+    LineEditor editor(utf8, c_utf8_columns);
+    for (int trial = 0; trial < 300; ++trial) {
+      editor.start_line();
+      std::string typed;
+      for (int step = 0; step < 80; ++step) {
+        const std::string_view piece = pieces[pick(random)];
+        typed += piece;
+        for (const Key& key : keys_of(piece, utf8)) {
+          const std::size_t before = editor.line().size();
+          ASSERT_EQ(editor.apply(key), EditOutcome::editing) << visible(typed);
+          ASSERT_LE(editor.cursor(), editor.line().size()) << visible(typed);
+          if (key.kind != KeyKind::tab) {
+            continue;
+          }
+          const std::size_t blanks = editor.line().size() - before;
+          const std::size_t columns =
+              screen_columns(editor.line().view().substr(0, editor.cursor()), utf8, c_utf8_columns);
+          ASSERT_TRUE(blanks >= 1 && blanks <= 8 && columns % 8 == 0)
+              << visible(typed) << (utf8 ? ", UTF-8: " : ": ") << blanks << " blanks, " << columns
+              << " columns";
+        }
+      }
+    }
+  }
 }
 
 TEST(LineEditor, KeysThatEndTheLine) {
