@@ -431,6 +431,7 @@ TEST(LineEditor, TabsAfterAnyEditsEndOnATabStop) {
       "\xc2", "\x80", "\xc2\x85", left,   right,  "\x01",  "\x05",  "\x7f", "\x1b[3~",
       "\x1f", "\x14", "\x0b",     "\x19", "\x17", "\x1bt", "\x1by",
   };
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same edits every run
   std::mt19937 random(2026);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   for (const bool utf8 : {true, false}) {
