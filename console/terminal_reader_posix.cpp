@@ -42,11 +42,10 @@ constexpr std::chrono::milliseconds lone_escape_timeout{500};
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
 
-  // The system's width, or else the terminal's answer, or else the fallback.
-  [[nodiscard]] std::size_t width(const Screen& screen) const {
-    const std::size_t columns = screen_width(screen.fd);
-    if (columns > 0) {
-      return columns;
+  // The system's width as last read, or else the terminal's answer, or else the fallback.
+  [[nodiscard]] std::size_t width() const {
+    if (system_width > 0) {
+      return system_width;
     }
     return answered_width > 0 ? answered_width : fallback_width;
   }
@@ -56,8 +55,7 @@ struct Keyboard {
     system_width = screen_width(screen.fd);
     answers_off_screen = 0;
     drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
-    return drawing.render(editor.line(), editor.cursor(), width(screen),
-                          editor.take_unchanged_prefix());
+    return drawing.render(editor.line(), editor.cursor(), width(), editor.take_unchanged_prefix());
   }
 
   // The question goes out at once, even while keys are still waiting to be read, and its
@@ -101,7 +99,7 @@ struct Keyboard {
   }
   // After a resize, whether the terminal must first be asked where the row has gone.
   void ask_after_resize(const Screen& screen) {
-    if (std::exchange(position_wanted, false) && drawing.needs_cursor_position(width(screen))) {
+    if (std::exchange(position_wanted, false) && drawing.needs_cursor_position(width())) {
       ask(screen, Question::cursor_position);
     }
   }
@@ -140,7 +138,7 @@ struct Keyboard {
   std::size_t stale_reports = 0;  // answers still due to questions forgotten
   std::chrono::steady_clock::time_point answer_deadline;
   bool position_wanted = false;        // a resize came since the last drawing
-  std::size_t system_width = 0;        // the system's width at the last drawing
+  std::size_t system_width = 0;        // the system's, read at each drawing and resize
   std::size_t answers_off_screen = 0;  // since the last drawing
   // Known from the terminal while the system gives no width, until the next resize; whether
   // it has been asked since, so that a terminal that does not answer costs one wait.
@@ -173,7 +171,7 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
         const ScreenPosition position = reported_position(key.text);
         if (kb.awaited[kb.answered++] == Question::width) {
           kb.answered_width = position.column + 1;  // the cursor stopped in the last column
-        } else if (position.column >= kb.width(screen) &&
+        } else if (position.column >= kb.width() &&
                    ++kb.answers_off_screen < answers_off_screen_limit) {
           // tmux sets the new width before it has re-wrapped its rows, and answers from the
           // old ones meanwhile: ask again.

@@ -4,11 +4,8 @@
 // does (console.cpp), Ctrl-Z does nothing, and a resize comes as an event of the wait. A
 // descriptor the host does not serve is a file of emscripten's file system (a test's), read as
 // it is.
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "console/host_wasm.h"
+#include "console/system_io.h"
 #include "console/terminal.h"
 #include "console/terminal_posix.h"
 
@@ -25,16 +22,10 @@ struct TerminalState {
 
 TerminalState state;  // one terminal per instance
 
+// A file the host does not serve, read as system_io.h reads it.
 TerminalInput read_file(int fd, std::span<char> buffer) {
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got > 0) {
-      return {TerminalEvent::keys, static_cast<std::size_t>(got)};
-    }
-    if (got == 0 || errno != EINTR) {
-      return {TerminalEvent::ended, 0};
-    }
-  }
+  const std::size_t got = read_some(fd, buffer);
+  return got > 0 ? TerminalInput{TerminalEvent::keys, got} : TerminalInput{TerminalEvent::ended, 0};
 }
 
 }  // namespace

@@ -504,19 +504,37 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   EXPECT_TRUE(model.unexpected().empty()) << model.unexpected().front();
 }
 
+// The line the narrowing tests type at 30 columns, which wraps onto a second row at 20.
+constexpr std::string_view narrowed_digits = "1234567890123456789012345.5";
+
+// The cursor's row, and the row above it, before the window narrowed.
+struct BeforeNarrowing {
+  std::size_t row = 0;
+  std::string row_above;
+};
+
+// Types narrowed_digits, then narrows the window to 20 columns and waits until the program asks
+// where the cursor is (the session answers no query by itself).
+void type_then_narrow(Started& s, BeforeNarrowing& before) {
+  s.session.type(narrowed_digits);
+  ASSERT_TRUE(s.session.wait_for(".5"));
+  const EmulatedScreen& screen = s.session.screen();
+  before.row = screen.cursor_row();
+  before.row_above = screen.row(before.row - 1);
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
+}
+
 // A terminal that does not answer where the cursor is holds the drawing up only briefly; the row
 // is then drawn where the cursor is, and nothing above it is erased.
 TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   Started s(PtyOptions{.width = 30, .answers_queries = false});
-  const std::string digits = "1234567890123456789012345.5";
-  const std::string all = std::string(prompt) + digits;
-  s.session.type(digits);
-  ASSERT_TRUE(s.session.wait_for(".5"));
+  const std::string all = std::string(prompt) + std::string(narrowed_digits);
+  BeforeNarrowing before;
+  ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
+  const std::size_t row = before.row;
+  const std::string& banner_row = before.row_above;
   const EmulatedScreen& screen = s.session.screen();
-  const std::size_t row = screen.cursor_row();
-  const std::string banner_row = screen.row(row - 1);
-  s.session.resize(20, 24);
-  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   ASSERT_TRUE(s.session.wait_for(all.substr(24)));
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
@@ -531,14 +549,11 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
 // program waits and asks again, and draws once an answer fits.
 TEST(Terminal, AnAnswerBeyondTheWidthIsAskedAgain) {
   Started s(PtyOptions{.width = 30, .answers_queries = false});
-  const std::string digits = "1234567890123456789012345.5";
-  const std::string all = std::string(prompt) + digits;
-  s.session.type(digits);
-  ASSERT_TRUE(s.session.wait_for(".5"));
+  const std::string all = std::string(prompt) + std::string(narrowed_digits);
+  BeforeNarrowing before;
+  ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
+  const std::size_t row = before.row;
   const EmulatedScreen& screen = s.session.screen();
-  const std::size_t row = screen.cursor_row();
-  s.session.resize(20, 24);
-  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   const std::size_t asked = s.session.received().size();
   s.session.type("\x1b[" + std::to_string(row + 1) + ";28R");  // from the old 30 columns
   ASSERT_TRUE(s.session.wait_for("\x1b[6n")) << visible(s.session.received().substr(asked));
