@@ -33,6 +33,10 @@ Bytes cursor_up(std::size_t n) {
   return control(n, 'A');
 }
 
+Bytes cursor_down(std::size_t n) {
+  return control(n, 'B');
+}
+
 }  // namespace line_sequence
 
 ScreenPosition reported_position(std::string_view report) {
@@ -53,6 +57,7 @@ namespace {
 
 using line_sequence::backspace;
 using line_sequence::carriage_return;
+using line_sequence::cursor_down;
 using line_sequence::cursor_left;
 using line_sequence::cursor_right;
 using line_sequence::cursor_up;
@@ -92,7 +97,6 @@ void LineDrawing::start_row(std::string_view prompt) {
   clear_pending_ = false;
   resize_pending_ = false;
   reported_.reset();
-  prompt_row_.reset();
   drawn_valid_ = true;  // the prompt starts on a fresh row
   drawn_cells_.clear();
   drawn_width_ = 0;
@@ -324,21 +328,26 @@ std::size_t LineDrawing::draw_on_cleared_screen(const Row& row, Bytes& out) {
   out += line_sequence::clear_screen;
   append_cells(row.cells, 0, out);
   row_extent_ = row.width;
-  prompt_row_ = 0;
   return row.width;
 }
 
 // The old row no longer fits: see the comment of render in the header.
 std::size_t LineDrawing::draw_after_narrowing(const Row& row, std::size_t width, Bytes& out) {
   const std::size_t up = rows_above_cursor(width);
-  if (reported_) {
-    prompt_row_ = reported_->row - up;
-  }
   out += carriage_return;
   if (up > 0) {
     out += cursor_up(up);
   }
-  out += erase_to_end_of_screen;
+  if (reported_ && reported_->row == up) {
+    // Erased from the top left corner, the whole screen would go to tmux's scrollback first:
+    // the top row is erased alone, then the rows below it (none on a screen one row high).
+    out += erase_to_end_of_row;
+    out += cursor_down(1);
+    out += erase_to_end_of_screen;
+    out += cursor_up(1);
+  } else {
+    out += erase_to_end_of_screen;
+  }
   append_cells(row.cells, 0, out);
   row_extent_ = row.width;
   return row.width;
@@ -417,23 +426,19 @@ std::size_t LineDrawing::rows_above_cursor(std::size_t width) {
   const ScreenPosition at = *reported_;
   const WrapPlace wrapped = cursor_after_wrap(width);
   const std::size_t cut_column = std::min(drawn_column_, width - 1);
-  const bool row_known = prompt_row_ && at.row >= *prompt_row_;
-  const std::size_t late_rows = row_known ? at.row - *prompt_row_ : 0;
+  // A re-wrapped row that fills its last row leaves the cursor just past it (tmux).
+  const std::size_t column = std::min(at.column, width - 1);
   // A terminal that cuts its rows keeps the cursor at its column or the last one; one that
-  // re-wraps moves it with its cell. Only an answer with no late rows shows which this is (a
-  // late drawing leaves the cursor where it ended), and one that tells the two apart says it
+  // re-wraps moves it with its cell. An answer that tells the two apart says which this is
   // until another does.
-  if (late_rows == 0 && wrapped.column != cut_column) {
-    if (at.column == wrapped.column) {
+  if (wrapped.column != cut_column) {
+    if (column == wrapped.column) {
       wrapping_ = Wrapping::rewraps;
-    } else if (at.column == cut_column) {
+    } else if (column == cut_column) {
       wrapping_ = Wrapping::cuts;
     }
   }
-  const bool rewrapped =
-      wrapping_ == Wrapping::rewraps ||
-      (!row_known && at.column == wrapped.column && wrapped.column != cut_column);
-  return std::min(late_rows + (rewrapped ? wrapped.row : 0), at.row);
+  return wrapping_ == Wrapping::rewraps ? std::min(wrapped.row, at.row) : 0;
 }
 
 // Whether the row on the screen holds every character of prompt and line from its first: looked

@@ -21,18 +21,23 @@
 //   ESC [ n C    1B 5B n 43   cursor n columns right                   cursor_right(n)
 //   ESC [ n A    1B 5B n 41   cursor n rows up, after a resize         cursor_up(n)
 //                             (see render)
+//   ESC [ n B    1B 5B n 42   cursor n rows down, after a resize       cursor_down(n)
 //   ESC [ K      1B 5B 4B     erase from the cursor to the end of      erase_to_end_of_row
 //                             the row
 //   ESC [ J      1B 5B 4A     erase from the cursor to the end of      erase_to_end_of_screen
 //                             the screen, after a resize
 //   ESC [ H      1B 5B 48     cursor to the top left corner, then      clear_screen
 //   ESC [ 2 J    1B 5B 32 4A  erase the whole screen (Ctrl-L)
-// and, written by the terminal reader, the questions the terminal answers among the keys with
-// ESC [ row ; column R:
-//   ESC [ 6 n    1B 5B 36 6E  where is the cursor, after a resize       cursor_position_request
-//   ESC [ 999 C, ESC [ 6 n, CR   how wide is the screen, when the       width_request
-//                             system does not say: the cursor stops at
-//                             the last column, then goes back
+// and, written by the terminal reader, the question the terminal answers among the keys, twice
+// with ESC [ row ; column R, after a resize and while the system gives no width:
+//   ESC [ 6 n    1B 5B 36 6E  where is the cursor                       position_and_width_request
+//   ESC 7        1B 37        keep the cursor's place
+//   ESC [ 999 C  1B 5B ...    to the last column, which says how wide
+//   ESC [ 6 n                 the screen is
+//   ESC 8        1B 38        back to the kept place
+// and, written by the terminal's side of the console while a row is edited:
+//   ESC [ ? 7 l  1B 5B 3F 37 6C   no wrapping at the right edge         autowrap_off
+//   ESC [ ? 7 h  1B 5B 3F 37 68   wrapping again, once the row is done  autowrap_on
 #pragma once
 
 #include <cstddef>
@@ -52,11 +57,13 @@ inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view erase_to_end_of_row = "\x1b[K";
 inline constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
 inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
-inline constexpr std::string_view cursor_position_request = "\x1b[6n";
-inline constexpr std::string_view width_request = "\x1b[999C\x1b[6n\r";
+inline constexpr std::string_view position_and_width_request = "\x1b[6n\x1b" "7\x1b[999C\x1b[6n\x1b" "8";
+inline constexpr std::string_view autowrap_off = "\x1b[?7l";
+inline constexpr std::string_view autowrap_on = "\x1b[?7h";
 [[nodiscard]] Bytes cursor_left(std::size_t n);
 [[nodiscard]] Bytes cursor_right(std::size_t n);
 [[nodiscard]] Bytes cursor_up(std::size_t n);
+[[nodiscard]] Bytes cursor_down(std::size_t n);
 
 }  // namespace line_sequence
 
@@ -89,21 +96,22 @@ class LineDrawing {
   // line are as they were at the last render, whose layout of them is kept: typing at the end of
   // a long line then costs what was typed, not the whole line again.
   //
+  // The terminal's wrapping at its right edge is off while a row is edited (autowrap_off, sent
+  // by the terminal's side of the console): a drawing made for a width the screen no longer has
+  // is cut at its edge instead of spilling into rows below, and the next drawing mends the row.
+  //
   // After a resize to fewer columns than the row has held, the rows above the cursor may hold
   // pieces of the line, and only the terminal knows how many: a terminal that re-wraps its lines
   // (tmux) has spread the old row over several rows, counting the cells erased behind its end,
   // and left the cursor on the one that holds its cell; one that cuts its lines (xterm,
-  // libvterm) kept the row. Either may also have wrapped drawings that were still on their way
-  // when it narrowed, made for the old width, into rows below. So the reader asks where the
-  // cursor is at every such narrowing (needs_cursor_position), and render goes up to the row
-  // where the prompt began as the terminal now has it (ESC [ n A), erases to the end of the
-  // screen (ESC [ J) and draws the row there. Both kinds keep the cursor's row when they narrow
-  // (tmux pushes the rows above into the scrollback), so once an answer has told the row's
-  // place, the rows that a later answer counts below it are those late drawings wrapped into;
-  // a re-wrapping terminal adds the rows of the old row wrapped again. Before the row's place
-  // is known the column alone decides, as below; rows that a re-wrap pushed off the top are
-  // beyond reach. Without an answer the row is drawn where the cursor is: better a stale row
-  // than lost output.
+  // libvterm) kept the row. So the reader asks where the cursor is and how wide the screen now
+  // is (needs_cursor_position, position_and_width_request), and render goes up to the row where
+  // the prompt began as the terminal now has it (ESC [ n A), erases to the end of the screen
+  // (ESC [ J) and draws the row there. The answer's column tells the two kinds apart (after a
+  // re-wrap it is the cell's column on its new row, after a cut the old one or the last), and
+  // what one answer has told holds until another tells otherwise. Rows that a re-wrap pushed
+  // off the top are beyond reach. Without an answer the row is drawn where the cursor is:
+  // better a stale row than lost output.
   //
   // The layout of prompt and line does not depend on the width: a resize or a narrowing keeps
   // it, and draws the row again from it.
@@ -119,10 +127,7 @@ class LineDrawing {
 
   // Forget what the screen shows (other output came between, the process was stopped and
   // continued), so that the next render draws the whole row again from its first column.
-  void invalidate_screen() {
-    drawn_valid_ = false;
-    prompt_row_.reset();
-  }
+  void invalidate_screen() { drawn_valid_ = false; }
 
   // The window changed its size: the next render clears what the old row may have become at
   // the new width (see render) and draws the row again.
@@ -222,8 +227,6 @@ class LineDrawing {
   // What the terminal does with its rows when it narrows, once a report has told.
   enum class Wrapping { unknown, rewraps, cuts };
   Wrapping wrapping_ = Wrapping::unknown;
-  // The terminal's row that shows the row, from the last answer, until other output comes.
-  std::optional<std::size_t> prompt_row_;
   bool drawn_valid_ = false;
   Sequence<Cell> drawn_cells_;    // the row on the screen, from its first column
   std::size_t drawn_width_ = 0;   // columns that drawn_cells_ take

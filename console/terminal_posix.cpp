@@ -25,6 +25,7 @@
 
 #include "console/byte_codes.h"
 #include "console/bytes.h"
+#include "console/line_drawing.h"
 #include "console/terminal.h"
 
 namespace console {
@@ -41,8 +42,9 @@ constexpr std::size_t interrupt_index = 0;
 static_assert(terminating_signals[interrupt_index] == SIGINT);
 
 // While a line is edited, the terminal is asked to mark what is pasted (xterm's bracketed paste,
-// which terminals without it ignore), so that the reader can take a paste in blocks. Every way
-// out turns the marking off again, before the shell reads the terminal.
+// which terminals without it ignore), so that the reader can take a paste in blocks, and not to
+// wrap at its right edge (line_drawing.h). Every way out turns both back, before the shell reads
+// the terminal.
 constexpr std::string_view paste_marking_on = "\x1b[?2004h";
 constexpr std::string_view paste_marking_off = "\x1b[?2004l";
 
@@ -96,6 +98,16 @@ void write_to_screen(int fd, std::string_view bytes) {
   }
 }
 
+// Async-signal-safe, as are the two below.
+void turn_editing_modes_on(int fd) {
+  write_to_screen(fd, paste_marking_on);
+  write_to_screen(fd, line_sequence::autowrap_off);
+}
+void turn_editing_modes_off(int fd) {
+  write_to_screen(fd, paste_marking_off);
+  write_to_screen(fd, line_sequence::autowrap_on);
+}
+
 // Async-signal-safe. SIGTTOU is held off meanwhile: a handler must never stop the process.
 void restore_settings() {
   if (state.raw_active == 0) {
@@ -113,7 +125,7 @@ void restore_settings() {
 }
 
 void restore_at_exit() {
-  write_to_screen(state.screen_fd, paste_marking_off);
+  turn_editing_modes_off(state.screen_fd);
   restore_settings();
 }
 
@@ -160,7 +172,7 @@ extern "C" {
 
 static void on_terminating_signal(int signal) {
   const int fd = state.screen_fd;
-  write_to_screen(fd, paste_marking_off);
+  turn_editing_modes_off(fd);
   write_to_screen(fd, byte_codes::crlf);
   restore_and_raise(signal);
 }
@@ -168,9 +180,9 @@ static void on_terminating_signal(int signal) {
 static void on_stop_signal(int /*signal*/) {
   const int saved_errno = errno;
   const int fd = state.screen_fd;
-  write_to_screen(fd, paste_marking_off);
+  turn_editing_modes_off(fd);
   restore_and_raise(SIGTSTP);  // the process stops here until it is continued
-  write_to_screen(fd, paste_marking_on);
+  turn_editing_modes_on(fd);
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   sigemptyset(&again.sa_mask);
@@ -445,9 +457,9 @@ bool interrupt_key_enabled() {
 }
 
 void set_line_in_progress(int screen_fd) {
-  write_to_screen(state.screen_fd, paste_marking_off);
+  turn_editing_modes_off(state.screen_fd);
   state.screen_fd = screen_fd;
-  write_to_screen(screen_fd, paste_marking_on);
+  turn_editing_modes_on(screen_fd);
 }
 
 TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::milliseconds timeout) {

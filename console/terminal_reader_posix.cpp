@@ -29,10 +29,13 @@ constexpr std::chrono::milliseconds report_timeout{300};
 // The width taken when neither the system nor the terminal tells it.
 constexpr std::size_t fallback_width = 80;
 
-// A terminal that keeps placing the cursor beyond its own width is not waited for again.
-constexpr std::size_t answers_off_screen_limit = 4;
+// tmux re-wraps its rows at each resize but tells the system of a new width at most every
+// quarter of a second, so for a while after a resize the screen may narrow under the row with
+// no word of it: until this long after the last resize heard of, every drawing first asks the
+// terminal where the cursor is and how wide the screen is, and takes its answer as the truth.
+constexpr std::chrono::milliseconds resize_watch{400};
 
-// What an awaited cursor position report answers.
+// The two answers to position_and_width_request, in the order they come.
 enum class Question { cursor_position, width };
 
 // An ESC with nothing after it for this long is the Escape key alone, which ends a search. As
@@ -42,30 +45,55 @@ constexpr std::chrono::milliseconds lone_escape_timeout{500};
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
 
-  // The system's width as last read, or else the terminal's answer, or else the fallback.
+  // The terminal's answer since the last resize, or else the system's width as last read, or
+  // else the fallback.
   [[nodiscard]] std::size_t width() const {
-    if (system_width > 0) {
-      return system_width;
+    if (answered_width > 0) {
+      return answered_width;
     }
-    return answered_width > 0 ? answered_width : fallback_width;
+    return system_width > 0 ? system_width : fallback_width;
   }
 
   // What the screen is to show now: a search shows its own prompt.
   Bytes render(const Screen& screen) {
     system_width = screen_width(screen.fd);
-    answers_off_screen = 0;
+    answered_since_drawing = false;
     drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
-    return drawing.render(editor.line(), editor.cursor(), width(), editor.take_unchanged_prefix());
+    drawn_at_width = width();
+    return drawing.render(editor.line(), editor.cursor(), drawn_at_width,
+                          editor.take_unchanged_prefix());
   }
 
   // The question goes out at once, even while keys are still waiting to be read, and its
-  // answer is awaited from then on for report_timeout at most, however many keys come first.
-  void ask(const Screen& screen, Question question) {
-    screen.write(question == Question::width ? line_sequence::width_request
-                                             : line_sequence::cursor_position_request);
+  // answers are awaited from then on for report_timeout at most, however many keys come first.
+  void ask(const Screen& screen) {
+    screen.write(line_sequence::position_and_width_request);
     screen.flush();
-    awaited.push_back(question);
+    awaited.push_back(Question::cursor_position);
+    awaited.push_back(Question::width);
     answer_deadline = std::chrono::steady_clock::now() + report_timeout;
+  }
+  // Whether the next drawing must wait for the terminal to say how the screen is now.
+  [[nodiscard]] bool must_ask_first() const {
+    return !answered_since_drawing && std::chrono::steady_clock::now() < watch_until;
+  }
+  // The terminal said where the cursor is and how wide the screen is: a width other than the
+  // drawing's is a resize that nothing else told of.
+  void take_answers(ScreenPosition position, std::size_t columns) {
+    answered_width = columns;
+    answered_since_drawing = true;
+    if (columns != drawn_at_width) {
+      drawing.screen_resized();
+    }
+    if (drawing.needs_cursor_position(columns)) {
+      drawing.cursor_position_reported(position);
+    }
+  }
+  // No answer in time: the row is drawn where the cursor is, at the width known, and a terminal
+  // that does not answer is not asked before every drawing.
+  void answers_missed() {
+    forget_questions();
+    watch_until = {};
   }
   [[nodiscard]] bool reports_awaited() const { return answered < awaited.size(); }
   // How long the answers may still take: none once the deadline has passed.
@@ -86,7 +114,7 @@ struct Keyboard {
     width_asked = false;
     drawing.screen_resized();
     forget_questions();  // their answers tell of a width already gone
-    position_wanted = true;
+    watch_until = std::chrono::steady_clock::now() + resize_watch;
   }
   // The system tells of a new width at once, and the signal may come later: a row drawn
   // meanwhile for the old width would be left in pieces.
@@ -96,12 +124,6 @@ struct Keyboard {
     }
     resized(screen);
     return true;
-  }
-  // After a resize, whether the terminal must first be asked where the row has gone.
-  void ask_after_resize(const Screen& screen) {
-    if (std::exchange(position_wanted, false) && drawing.needs_cursor_position(width())) {
-      ask(screen, Question::cursor_position);
-    }
   }
 
   // The next byte waiting on fd, without blocking. Within a marked paste it comes from a block
@@ -131,19 +153,21 @@ struct Keyboard {
   LineDrawing drawing;
   Bytes prompt;  // of the line being read
   Sequence<Key> keys;
-  // Questions asked of the terminal, in order, and how many it has answered; no drawing
-  // until it has answered them all, or the time for the answers is up.
+  // Answers awaited from the terminal, in order, and how many have come; no drawing until they
+  // all have, or the time for them is up.
   Sequence<Question> awaited;
   std::size_t answered = 0;
   std::size_t stale_reports = 0;  // answers still due to questions forgotten
   std::chrono::steady_clock::time_point answer_deadline;
-  bool position_wanted = false;        // a resize came since the last drawing
-  std::size_t system_width = 0;        // the system's, read at each drawing and resize
-  std::size_t answers_off_screen = 0;  // since the last drawing
-  // Known from the terminal while the system gives no width, until the next resize; whether
-  // it has been asked since, so that a terminal that does not answer costs one wait.
+  ScreenPosition answered_position;  // the first answer, until the second
+  std::size_t system_width = 0;      // the system's, read at each drawing and resize
+  // The terminal's, until the next resize; whether it was asked since while the system gives
+  // no width, so that a terminal that does not answer costs one wait.
   std::size_t answered_width = 0;
   bool width_asked = false;
+  std::size_t drawn_at_width = 0;  // the width of the last drawing
+  bool answered_since_drawing = false;
+  std::chrono::steady_clock::time_point watch_until;  // see resize_watch
   bool in_paste = false;  // between the terminal's marks
   Bytes unread;           // read from the terminal, not yet applied from unread_from on
   std::size_t unread_from = 0;
@@ -169,15 +193,10 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
         --kb.stale_reports;
       } else if (kb.reports_awaited()) {
         const ScreenPosition position = reported_position(key.text);
-        if (kb.awaited[kb.answered++] == Question::width) {
-          kb.answered_width = position.column + 1;  // the cursor stopped in the last column
-        } else if (position.column >= kb.width() &&
-                   ++kb.answers_off_screen < answers_off_screen_limit) {
-          // tmux sets the new width before it has re-wrapped its rows, and answers from the
-          // old ones meanwhile: ask again.
-          kb.resized(screen);
+        if (kb.awaited[kb.answered++] == Question::cursor_position) {
+          kb.answered_position = position;
         } else {
-          kb.drawing.cursor_position_reported(position);
+          kb.take_answers(kb.answered_position, position.column + 1);  // stopped in the last column
         }
       }
       continue;
@@ -210,25 +229,30 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   kb.drawing.start_row(prompt);
   kb.forget_questions();  // an answer still on its way belongs to no question of this line
   kb.system_width = screen_width(screen.fd);
+  if (kb.system_width > 0) {
+    kb.answered_width = 0;
+  }
+  kb.drawn_at_width = 0;
   set_line_in_progress(screen.fd);
   EditOutcome outcome = EditOutcome::editing;
   std::size_t applied = 0;  // bytes applied since the screen was last drawn
   while (outcome == EditOutcome::editing) {
-    kb.ask_after_resize(screen);
-    if (!kb.width_asked && kb.system_width == 0) {
-      // The request ends in the first column of the row it was made on: drawn from there again.
+    if (!kb.width_asked && kb.system_width == 0 && kb.answered_width == 0) {
       kb.width_asked = true;
-      kb.ask(screen, Question::width);
-      kb.drawing.invalidate_screen();
+      kb.ask(screen);
     }
     if (kb.reports_awaited() && kb.time_for_answers().count() == 0) {
-      kb.forget_questions();  // no answer in time: draw where the cursor is, at the width known
+      kb.answers_missed();
     }
     char byte = 0;
     if (applied >= bytes_per_drawing || !kb.next_waiting_byte(keyboard_fd, byte)) {
       if (!kb.reports_awaited() && !kb.resized_unannounced(screen)) {
-        screen.write(kb.render(screen));
-        applied = 0;
+        if (kb.must_ask_first()) {
+          kb.ask(screen);
+        } else {
+          screen.write(kb.render(screen));
+          applied = 0;
+        }
       }
       screen.flush();
       if (kb.take_unread_byte(byte)) {
@@ -248,7 +272,7 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
       }
       if (input.event == TerminalEvent::timed_out) {
         if (answers_awaited) {
-          kb.forget_questions();  // no answer: draw where the cursor is, at the width known
+          kb.answers_missed();
         } else if (kb.decoder.take_lone_escape()) {
           kb.editor.apply(Key{KeyKind::escape, {}});
         }

@@ -98,6 +98,7 @@ struct Session : EditedRow {
       learn(*learnt);
     }
     screen.show(before);
+    screen.show(line_sequence::autowrap_off);  // as the terminal's side sets it for a line
     start();
     screen.show(render(width));
   }
@@ -147,7 +148,10 @@ struct Session : EditedRow {
   }
 
   // Enter: the finished line written out, then the line end the dialogue writes.
-  void finish() { screen.show(render_finished() + "\r\n"); }
+  void finish() {
+    screen.show(line_sequence::autowrap_on);
+    screen.show(render_finished() + "\r\n");
+  }
 
   KeyDecoder decoder;
   support::ScreenModel screen;
@@ -760,11 +764,14 @@ TEST(LineDrawing, RandomResizesKeepTheScreenClean) {
   }
 }
 
-// Drawings made for the old width that reach the terminal after it narrowed are wrapped by it
-// into rows below the line's; an earlier answer told the row's place, so the next answer's row
-// counts them, however many there were. The line here is 150 characters, narrowed from 200 to
-// 100 first, as a user drags a window, then to 40 with keys typed meanwhile.
-TEST(LineDrawing, NarrowingClearsTheRowsThatLateDrawingsWrapped) {
+// Drawings made for the old width that reach the terminal after it narrowed, with nothing to
+// tell of it yet, are cut at the screen's edge, since its wrapping is off while a row is edited:
+// no row below the line's holds any of them, and the next answer places the row again. The line
+// here is 150 characters, narrowed from 200 to 100 first, as a user drags a window, then to 40
+// with keys typed meanwhile. On a terminal that re-wraps, a late row drawn whole would leave the
+// first rows of the re-wrapped one out of reach of any answer (which is why the reader asks
+// before every drawing while a resize may be under way); moves of the cursor are mended.
+TEST(LineDrawing, LateDrawingsAreCutAtTheEdgeAndMendedAtTheNextAnswer) {
   const std::string digits = [] {
     std::string text;
     for (int k = 0; k < 15; ++k) {
@@ -778,9 +785,10 @@ TEST(LineDrawing, NarrowingClearsTheRowsThatLateDrawingsWrapped) {
     std::size_t to;
   };
   const Case cases[] = {
-      {Resize::cut, "x", 40},     {Resize::cut, "xx", 40},     {Resize::cut, "xyz", 25},
-      {Resize::cut, "\x01x", 40}, {Resize::cut, "\x7f", 40},   {Resize::rewrap, "x", 40},
-      {Resize::rewrap, "xx", 40}, {Resize::rewrap, "xyz", 25},
+      {Resize::cut, "x", 40},        {Resize::cut, "xx", 40},
+      {Resize::cut, "xyz", 25},      {Resize::cut, "\x01x", 40},
+      {Resize::cut, "\x7f", 40},     {Resize::rewrap, "\x02", 40},
+      {Resize::rewrap, "\x02\x02", 25}, {Resize::rewrap, "\x02\x06\x02", 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.late) + (c.how == Resize::cut ? " cut" : " re-wrapped") + " to " +
@@ -790,8 +798,12 @@ TEST(LineDrawing, NarrowingClearsTheRowsThatLateDrawingsWrapped) {
     session.resize(100, c.how);
     ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
     session.screen.resize(c.to, c.how);
+    const std::size_t row = session.screen.cursor_row();
     session.type_at(c.late, 100);
-    ASSERT_GT(session.screen.cursor_row(), 5U) << "the late drawing wrapped";
+    ASSERT_EQ(session.screen.cursor_row(), row) << "the late drawing wrapped";
+    for (std::size_t r = row + 1; r < session.screen.height(); ++r) {
+      ASSERT_EQ(session.screen.row(r), "") << "row " << r;
+    }
     session.drawing.screen_resized();
     ASSERT_TRUE(session.drawing.needs_cursor_position(c.to));
     session.drawing.cursor_position_reported(

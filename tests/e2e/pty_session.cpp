@@ -387,7 +387,7 @@ bool PtySession::read_available(std::chrono::steady_clock::time_point until) {
 void PtySession::take_in(std::string_view bytes) {
   with_marks_ += bytes;
   held_back_ += bytes;
-  for (const std::string_view mark : {paste_marking_on, paste_marking_off}) {
+  for (const std::string_view mark : editing_modes) {
     for (std::size_t at = held_back_.find(mark); at != std::string::npos;
          at = held_back_.find(mark, at)) {
       held_back_.erase(at, mark.size());
@@ -398,7 +398,8 @@ void PtySession::take_in(std::string_view bytes) {
   for (std::size_t length = 1; length < paste_marking_on.size() && length <= held_back_.size();
        ++length) {
     const std::string_view tail = std::string_view(held_back_).substr(held_back_.size() - length);
-    if (paste_marking_on.starts_with(tail) || paste_marking_off.starts_with(tail)) {
+    if (std::any_of(editing_modes.begin(), editing_modes.end(),
+                    [tail](std::string_view mark) { return mark.starts_with(tail); })) {
       start_of_mark = held_back_.size() - length;
     }
   }

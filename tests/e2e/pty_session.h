@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -112,9 +113,9 @@ class PtySession {
   void send_signal(int signal) const;
   void resize(unsigned short width, unsigned short height);
 
-  // Every byte the program wrote to the terminal but the marks that turn the terminal's paste
-  // marking on and off around each line edited (paste_marking_on/off), which say nothing of
-  // what is drawn; and the screen they made: on the emulator, and on the project's own model.
+  // Every byte the program wrote to the terminal but the marks that set the terminal's modes
+  // around each line edited (editing_modes), which say nothing of what is drawn; and the screen
+  // they made: on the emulator, and on the project's own model.
   [[nodiscard]] const std::string& received() const { return received_; }
   // Every byte, the marks too.
   [[nodiscard]] const std::string& received_with_marks() const { return with_marks_; }
@@ -162,9 +163,14 @@ class PtySession {
   support::ScreenModel model_;
 };
 
-// What the program writes to turn the terminal's marking of pastes on and off.
+// What the program writes to turn the terminal's marking of pastes on and off, and its wrapping
+// at the right edge off and on, around each line edited.
 inline constexpr std::string_view paste_marking_on = "\x1b[?2004h";
 inline constexpr std::string_view paste_marking_off = "\x1b[?2004l";
+inline constexpr std::string_view autowrap_off = "\x1b[?7l";
+inline constexpr std::string_view autowrap_on = "\x1b[?7h";
+inline constexpr std::array<std::string_view, 4> editing_modes = {
+    paste_marking_on, paste_marking_off, autowrap_off, autowrap_on};
 
 // Whether the two settings are the same in every field that a program may change.
 bool same_settings(const termios& a, const termios& b);

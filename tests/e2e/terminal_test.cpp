@@ -48,11 +48,14 @@ enum class Keys {
   line_mode,  // in the terminal's own line mode, which echoes and erases
 };
 
-// Whether the terminal's marking of pastes was last turned off, or never on: as the shell must
-// find it.
-bool paste_marking_left_off(const std::string& received_with_marks) {
-  const std::size_t on = received_with_marks.rfind(paste_marking_on);
-  return on == std::string::npos || received_with_marks.rfind(paste_marking_off) > on;
+// Whether the terminal's marking of pastes and its wrapping were last set back, or never
+// changed: as the shell must find them.
+bool editing_modes_left_off(const std::string& received_with_marks) {
+  const auto set_back = [&](std::string_view on, std::string_view off) {
+    const std::size_t at = received_with_marks.rfind(on);
+    return at == std::string::npos || received_with_marks.rfind(off) > at;
+  };
+  return set_back(paste_marking_on, paste_marking_off) && set_back(autowrap_off, autowrap_on);
 }
 
 // A session that has shown its banner and first prompt, with raw mode on, or with the
@@ -83,7 +86,7 @@ struct Started {
     EXPECT_EQ(state->code, 0);
     EXPECT_TRUE(same_settings(session.settings(), before));
     session.read_rest();
-    EXPECT_TRUE(paste_marking_left_off(session.received_with_marks()));
+    EXPECT_TRUE(editing_modes_left_off(session.received_with_marks()));
   }
 
   PtySession session;
@@ -416,7 +419,7 @@ TEST(Terminal, TerminatingSignalsRestoreTheTerminal) {
     s.session.read_rest();
     const std::string& received = s.session.received();
     EXPECT_EQ(received.substr(received.rfind(prompt)), echo("4.7")) << visible(received);
-    EXPECT_TRUE(paste_marking_left_off(s.session.received_with_marks()));
+    EXPECT_TRUE(editing_modes_left_off(s.session.received_with_marks()));
   }
 }
 
@@ -429,7 +432,7 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
   EXPECT_EQ(state->code, SIGTSTP);
   EXPECT_TRUE(same_settings(s.session.settings(), s.before));
   s.session.read_rest();
-  EXPECT_TRUE(paste_marking_left_off(s.session.received_with_marks()));
+  EXPECT_TRUE(editing_modes_left_off(s.session.received_with_marks()));
 
   s.session.send_signal(SIGCONT);
   state = s.session.wait_for_job();
@@ -437,7 +440,7 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
   EXPECT_EQ(state->kind, JobState::continued);
   ASSERT_TRUE(s.session.wait_for(std::string("\r") + std::string(prompt) + "4.7"));
   EXPECT_EQ(s.session.settings().c_lflag & ECHO, 0U) << "raw mode is back";
-  EXPECT_FALSE(paste_marking_left_off(s.session.received_with_marks())) << "and the marking";
+  EXPECT_FALSE(editing_modes_left_off(s.session.received_with_marks())) << "and the marking";
   const std::string answered = s.answer("k\r");
   EXPECT_NE(answered.find(answer_to("4.7k")), std::string::npos) << visible(answered);
 
@@ -544,25 +547,26 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
-// tmux sets a narrower width before it has re-wrapped its rows, and answers from the old rows
-// meanwhile: a cursor beyond the new width. Such an answer is no place to draw from; the
-// program waits and asks again, and draws once an answer fits.
-TEST(Terminal, AnAnswerBeyondTheWidthIsAskedAgain) {
+// tmux re-wraps its rows at each resize but tells the system of a new width as much as a
+// quarter of a second later. After a resize the program asks the terminal where the cursor is
+// and how wide the screen is, and draws for the width the terminal answers.
+TEST(Terminal, AfterAResizeTheTerminalsAnswerGivesTheWidth) {
   Started s(PtyOptions{.width = 30, .answers_queries = false});
   const std::string all = std::string(prompt) + std::string(narrowed_digits);
   BeforeNarrowing before;
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
-  const std::size_t row = before.row;
+  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n"));
   const EmulatedScreen& screen = s.session.screen();
-  const std::size_t asked = s.session.received().size();
-  s.session.type("\x1b[" + std::to_string(row + 1) + ";28R");  // from the old 30 columns
-  ASSERT_TRUE(s.session.wait_for("\x1b[6n")) << visible(s.session.received().substr(asked));
-  EXPECT_EQ(visible(s.session.received().substr(asked)), visible("\x1b[6n"))
-      << "nothing drawn in between";
-  s.session.type("\x1b[" + std::to_string(screen.cursor_row() + 1) + ";" +
-                 std::to_string(screen.cursor_column() + 1) + "R");
-  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));
-  EXPECT_EQ(screen.row(row), all.substr(24));
+  const std::string row = std::to_string(screen.cursor_row() + 1);
+  // The cursor where it is, then the last column of a screen narrower than the system says.
+  s.session.type("\x1b[" + row + ";" + std::to_string(screen.cursor_column() + 1) + "R\x1b[" +
+                 row + ";15R");
+  const std::string shown = all.substr(all.size() - 13);  // and the cursor, in 15 columns
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + shown)) << visible(s.session.received());
+  EXPECT_EQ(screen.row(before.row), shown);
+  EXPECT_EQ(screen.cursor_column(), 13U);
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
 // Keys that go on coming while the terminal does not answer, never a pause as long as the wait

@@ -200,21 +200,25 @@ void ScreenModel::release(std::size_t column) {
 }
 
 void ScreenModel::put(std::string cell, std::size_t columns) {
-  if (wrap_pending_) {
+  if (wrap_pending_ && autowrap_) {
     rows_[cursor_row_].wrapped = true;
     cursor_column_ = 0;
     line_feed();
-    wrap_pending_ = false;
   }
+  wrap_pending_ = false;
   if (columns > width_) {
     unexpected_.push_back("a wide character on a screen one column wide");
     return;
   }
   if (cursor_column_ + columns > width_) {
-    // A wide character that does not fit in the last column starts the next row.
-    rows_[cursor_row_].wrapped = true;
-    cursor_column_ = 0;
-    line_feed();
+    if (autowrap_) {
+      // A wide character that does not fit in the last column starts the next row.
+      rows_[cursor_row_].wrapped = true;
+      cursor_column_ = 0;
+      line_feed();
+    } else {
+      cursor_column_ = width_ - columns;  // it takes the last columns instead
+    }
   }
   Row& target = rows_[cursor_row_];
   for (std::size_t k = 0; k < columns; ++k) {
@@ -229,7 +233,7 @@ void ScreenModel::put(std::string cell, std::size_t columns) {
     cursor_column_ += columns;
   } else {
     cursor_column_ = width_ - 1;
-    wrap_pending_ = true;
+    wrap_pending_ = true;  // without autowrap, the next character takes the last column again
   }
 }
 
@@ -283,10 +287,17 @@ void ScreenModel::control_sequence(std::string_view parameters, char final_byte)
   if ((final_byte == 'h' || final_byte == 'l') && parameters == "?2004") {
     return;  // the marking of pastes, which changes nothing on the screen
   }
+  if ((final_byte == 'h' || final_byte == 'l') && parameters == "?7") {
+    autowrap_ = final_byte == 'h';
+    return;
+  }
   wrap_pending_ = false;
   switch (final_byte) {
     case 'A':
       cursor_row_ -= std::min(cursor_row_, number_or(parameters, 1));
+      return;
+    case 'B':
+      cursor_row_ = std::min(height_ - 1, cursor_row_ + number_or(parameters, 1));
       return;
     case 'C':
       cursor_column_ = std::min(width_ - 1, cursor_column_ + number_or(parameters, 1));
@@ -351,6 +362,14 @@ void ScreenModel::show(std::string_view bytes) {
         if (byte == '[') {
           state_ = State::csi;
           parameters_.clear();
+        } else if (byte == '7') {
+          state_ = State::ground;
+          saved_ = {cursor_row_, cursor_column_};
+        } else if (byte == '8') {
+          state_ = State::ground;
+          cursor_row_ = std::min(saved_.first, height_ - 1);
+          cursor_column_ = std::min(saved_.second, width_ - 1);
+          wrap_pending_ = false;
         } else {
           state_ = State::ground;
           std::string sequence = "ESC ";

@@ -1,7 +1,9 @@
 // A small model of a VT100-style screen, for checking what the editor's bytes look like once a
 // terminal has shown them. It knows exactly the controls the editor may send (CR, LF, BS, and
-// ESC [ n A / C / D, ESC [ K, ESC [ H, ESC [ J, ESC [ 2 J); anything else is recorded as
-// unexpected, so that a stray byte fails the test instead of slipping by.
+// ESC [ n A / B / C / D, ESC [ K, ESC [ H, ESC [ J, ESC [ 2 J, ESC 7, ESC 8, the modes
+// ESC [ ? 7 h / l and ESC [ ? 2004 h / l, and the question ESC [ 6 n); anything else is
+// recorded as unexpected, so that a stray byte fails the test instead of slipping by. Without
+// autowrap (ESC [ ? 7 l) a character past the last column takes the last column again.
 //
 // In UTF-8 mode a character takes the cells that wcwidth gives it in C.UTF-8 (its own lookup,
 // apart from the editor's): a wide character two, and one that does not fit in what is left of a
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -81,6 +84,8 @@ class ScreenModel {
   std::size_t cursor_row_ = 0;
   std::size_t cursor_column_ = 0;
   bool wrap_pending_ = false;  // the last column was written; the next character wraps
+  bool autowrap_ = true;
+  std::pair<std::size_t, std::size_t> saved_;  // the cursor's row and column, by ESC 7
   std::size_t scrolled_ = 0;
   std::vector<std::string> unexpected_;
 
