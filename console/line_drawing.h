@@ -32,8 +32,9 @@
 // with ESC [ row ; column R, after a resize and while the system gives no width:
 //   ESC [ 6 n    1B 5B 36 6E  where is the cursor                       position_and_width_request
 //   ESC 7        1B 37        keep the cursor's place
-//   ESC [ 999 C  1B 5B ...    to the last column, which says how wide
-//   ESC [ 6 n                 the screen is
+//   ESC [ 999 C  1B 5B 39 39  to the last column, then where is the
+//                39 43        cursor again: the column says how wide
+//   ESC [ 6 n    1B 5B 36 6E  the screen is
 //   ESC 8        1B 38        back to the kept place
 // and, written by the terminal's side of the console while a row is edited:
 //   ESC [ ? 7 l  1B 5B 3F 37 6C   no wrapping at the right edge         autowrap_off
@@ -57,7 +58,8 @@ inline constexpr std::string_view backspace = "\b";
 inline constexpr std::string_view erase_to_end_of_row = "\x1b[K";
 inline constexpr std::string_view erase_to_end_of_screen = "\x1b[J";
 inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
-inline constexpr std::string_view position_and_width_request = "\x1b[6n\x1b" "7\x1b[999C\x1b[6n\x1b" "8";
+// ESC 7 and ESC 8 in octal, which stops after three digits where hex would take the 7 and 8 in.
+inline constexpr std::string_view position_and_width_request = "\x1b[6n\0337\x1b[999C\x1b[6n\0338";
 inline constexpr std::string_view autowrap_off = "\x1b[?7l";
 inline constexpr std::string_view autowrap_on = "\x1b[?7h";
 [[nodiscard]] Bytes cursor_left(std::size_t n);

@@ -168,8 +168,8 @@ struct Keyboard {
   std::size_t drawn_at_width = 0;  // the width of the last drawing
   bool answered_since_drawing = false;
   std::chrono::steady_clock::time_point watch_until;  // see resize_watch
-  bool in_paste = false;  // between the terminal's marks
-  Bytes unread;           // read from the terminal, not yet applied from unread_from on
+  bool in_paste = false;                              // between the terminal's marks
+  Bytes unread;  // read from the terminal, not yet applied from unread_from on
   std::size_t unread_from = 0;
 };
 

@@ -5,6 +5,7 @@
 // descriptor the host does not serve is a file of emscripten's file system (a test's), read as
 // it is.
 #include "console/host_wasm.h"
+#include "console/line_drawing.h"
 #include "console/system_io.h"
 #include "console/terminal.h"
 #include "console/terminal_posix.h"
@@ -18,6 +19,7 @@ struct TerminalState {
   // or the end must not be lost by a look that wanted keys.
   bool event_pending = false;
   TerminalEvent pending = TerminalEvent::ended;
+  int screen_fd = -1;  // a line is being edited on this descriptor
 };
 
 TerminalState state;  // one terminal per instance
@@ -101,10 +103,19 @@ bool interrupt_key_enabled() {
   return true;
 }
 
-// No signal handler will need to end the row. Nor is the host's terminal asked to mark pastes,
-// which the reader would then take in blocks: a key from the host costs no system call, and a
-// paste comes a byte at a time as typed keys do.
-void set_line_in_progress(int /*screen_fd*/) {}
+// The host's terminal does not wrap at its right edge while a line is edited (line_drawing.h).
+// No signal handler will need to end the row. Nor is the terminal asked to mark pastes, which
+// the reader would then take in blocks: a key from the host costs no system call, and a paste
+// comes a byte at a time as typed keys do.
+void set_line_in_progress(int screen_fd) {
+  if (host::serves(state.screen_fd)) {
+    static_cast<void>(host::write(state.screen_fd, line_sequence::autowrap_on));
+  }
+  state.screen_fd = screen_fd;
+  if (host::serves(screen_fd)) {
+    static_cast<void>(host::write(screen_fd, line_sequence::autowrap_off));
+  }
+}
 
 std::size_t read_waiting_bytes(int fd, std::span<char> buffer) {
   if (!host::serves(fd) || state.event_pending) {

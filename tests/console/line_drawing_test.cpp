@@ -785,9 +785,9 @@ TEST(LineDrawing, LateDrawingsAreCutAtTheEdgeAndMendedAtTheNextAnswer) {
     std::size_t to;
   };
   const Case cases[] = {
-      {Resize::cut, "x", 40},        {Resize::cut, "xx", 40},
-      {Resize::cut, "xyz", 25},      {Resize::cut, "\x01x", 40},
-      {Resize::cut, "\x7f", 40},     {Resize::rewrap, "\x02", 40},
+      {Resize::cut, "x", 40},           {Resize::cut, "xx", 40},
+      {Resize::cut, "xyz", 25},         {Resize::cut, "\x01x", 40},
+      {Resize::cut, "\x7f", 40},        {Resize::rewrap, "\x02", 40},
       {Resize::rewrap, "\x02\x02", 25}, {Resize::rewrap, "\x02\x06\x02", 40},
   };
   for (const Case& c : cases) {

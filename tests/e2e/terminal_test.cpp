@@ -105,6 +105,24 @@ TEST(Terminal, EchoIsTheTypedTextAndNothingElse) {
   EXPECT_EQ(after_banner, echo("4.7k") + answer_to("4.7k") + echo("")) << visible(after_banner);
 }
 
+// While a line is edited the terminal does not wrap at its right edge, so that a drawing that
+// meets a narrower screen than it was made for stays on its row; the answer is written with the
+// wrapping on again.
+TEST(Terminal, WrappingIsOffWhileALineIsEdited) {
+  Started s;
+  const std::string& marks = s.session.received_with_marks();
+  const std::size_t off = marks.rfind(autowrap_off);
+  ASSERT_NE(off, std::string::npos);
+  EXPECT_LT(off, marks.rfind(prompt));
+  EXPECT_EQ(marks.find(autowrap_on, off), std::string::npos);
+  static_cast<void>(s.answer("4.7k\r"));
+  const std::size_t on = marks.find(autowrap_on, off);
+  ASSERT_NE(on, std::string::npos);
+  EXPECT_LT(on, marks.find("Closest E96", off));
+  s.session.type("\r");
+  s.expect_clean_end();
+}
+
 TEST(Terminal, EditingKeys) {
   struct Case {
     std::string keys;  // typed before Enter
@@ -547,6 +565,15 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
 
+// The cursor where the emulated screen has it, then the last column of a screen width wide: the
+// terminal's two answers to the question the program asks after a resize.
+void answer_position_and_width(Started& s, std::size_t width) {
+  const EmulatedScreen& screen = s.session.screen();
+  const std::string row = std::to_string(screen.cursor_row() + 1);
+  s.session.type("\x1b[" + row + ";" + std::to_string(screen.cursor_column() + 1) + "R\x1b[" + row +
+                 ";" + std::to_string(width) + "R");
+}
+
 // tmux re-wraps its rows at each resize but tells the system of a new width as much as a
 // quarter of a second later. After a resize the program asks the terminal where the cursor is
 // and how wide the screen is, and draws for the width the terminal answers.
@@ -556,17 +583,38 @@ TEST(Terminal, AfterAResizeTheTerminalsAnswerGivesTheWidth) {
   BeforeNarrowing before;
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
   ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n"));
+  answer_position_and_width(s, 15);  // narrower than the system says
   const EmulatedScreen& screen = s.session.screen();
-  const std::string row = std::to_string(screen.cursor_row() + 1);
-  // The cursor where it is, then the last column of a screen narrower than the system says.
-  s.session.type("\x1b[" + row + ";" + std::to_string(screen.cursor_column() + 1) + "R\x1b[" +
-                 row + ";15R");
   const std::string shown = all.substr(all.size() - 13);  // and the cursor, in 15 columns
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + shown)) << visible(s.session.received());
   EXPECT_EQ(screen.row(before.row), shown);
   EXPECT_EQ(screen.cursor_column(), 13U);
   s.session.type("\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));
+}
+
+// For a while after a resize the screen may narrow again with no word to the system: each
+// drawing waits for the terminal's answer, and an answer of another width is a resize.
+TEST(Terminal, ForAWhileAfterAResizeEachDrawingAsksFirst) {
+  Started s(PtyOptions{.width = 30, .answers_queries = false});
+  const std::string all = std::string(prompt) + std::string(narrowed_digits);
+  BeforeNarrowing before;
+  ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
+  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n"));
+  answer_position_and_width(s, 20);
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));
+  const EmulatedScreen& screen = s.session.screen();
+  s.session.type("x");
+  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n")) << visible(s.session.received());
+  EXPECT_EQ(screen.row(before.row), all.substr(24)) << "x is not drawn before the answer";
+  answer_position_and_width(s, 16);
+  const std::string typed = all + "x";
+  const std::string shown = typed.substr(typed.size() - 14);  // and the cursor, in 16 columns
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + shown)) << visible(s.session.received());
+  EXPECT_EQ(screen.row(before.row), shown);
+  EXPECT_EQ(screen.cursor_column(), 14U);
+  s.session.type("\r");
+  ASSERT_TRUE(s.session.wait_for("Don't understand"));
 }
 
 // Keys that go on coming while the terminal does not answer, never a pause as long as the wait

@@ -91,10 +91,20 @@ function scriptedHost({script, mode, terminal = true, cursorControl = true, colu
   return host;
 }
 
+// What the terminal shows, without the marks that turn its wrapping at the right edge off and on
+// around each line the tool edits; and those marks, in order.
+const autowrapMarks = /\x1b\[\?7[lh]/g;
+
 async function dialogue(host, wasmModule) {
   const tool = await createTavrimel({tavrimelHost: host, tavrimelWasmModule: wasmModule});
   const status = await tool.runDialogue();
-  return {status, output: host.output.join(""), wasmModule: tool.tavrimelWasmModule};
+  const written = host.output.join("");
+  return {
+    status,
+    output: written.replace(autowrapMarks, ""),
+    autowrap: written.match(autowrapMarks) ?? [],
+    wasmModule: tool.tavrimelWasmModule,
+  };
 }
 
 const count = (text, part) => text.split(part).length - 1;
@@ -102,10 +112,11 @@ const count = (text, part) => text.split(part).length - 1;
 for (const mode of modes) {
   test(`piped input is echoed and answered, byte for byte (${mode})`, async () => {
     const host = scriptedHost({script: ["4.8k\n22", "0\n"], mode, terminal: false});
-    const {status, output} = await dialogue(host);
+    const {status, output, autowrap} = await dialogue(host);
     assert.equal(status, 0);
     assert.equal(output, banner + "Desired value: 4.8k\r\n" + answers["4.8k"] +
                          "Desired value: 220\r\n" + answers["220"] + "Desired value: \r\n");
+    assert.deepEqual(autowrap, []);
     assert.deepEqual(host.raw, []);
   });
 
@@ -116,12 +127,14 @@ for (const mode of modes) {
       script: ["4.9k", "\x7f\x7f", "8k", "\r", "2520", "\x1b[D\x1b[D\x1b[D\x1b[3~", "\r", "\r"],
       mode,
     });
-    const {status, output} = await dialogue(host);
+    const {status, output, autowrap} = await dialogue(host);
     assert.equal(status, 0);
     assert.ok(output.startsWith(banner), output);
     assert.equal(count(output, answers["4.8k"]), 1, output);
     assert.equal(count(output, answers["220"]), 1, output);
     assert.equal(count(output, "Closest E96"), 2, output);
+    // No wrapping at the right edge while each of the three lines is edited, and back after.
+    assert.deepEqual(autowrap, Array(3).fill(["\x1b[?7l", "\x1b[?7h"]).flat());
     assert.deepEqual(host.raw, [true, false]);
     assert.equal(host.stepsLeft(), 0);
   });
