@@ -654,6 +654,22 @@ TEST(LineDrawing, NarrowingARewrappingTerminalLeavesNoStaleRows) {
   }
 }
 
+// Where the row's first row is now the screen's top one, that row is erased apart from the rows
+// below it: ESC [ J from the top left corner would have tmux push the whole screen into its
+// scrollback first. On a screen one row high there is no row below, and the cursor stays.
+TEST(LineDrawing, NarrowingToTheTopRowErasesItApart) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghi";
+  for (const std::size_t height : {1U, 3U}) {
+    SCOPED_TRACE(std::to_string(height) + " rows");
+    Session session(80, false, height, {}, Resize::rewrap);
+    session.type(letters);
+    const std::string drawn = session.resize(40, Resize::rewrap);
+    EXPECT_EQ(session.screen.cursor_row(), 0U);
+    EXPECT_NE(drawn.find("\r\x1b[K\x1b[1B\x1b[J\x1b[1A"), std::string::npos) << visible(drawn);
+    ASSERT_NO_FATAL_FAILURE(check_screen(session, false));
+  }
+}
+
 // A terminal that cuts its rows instead (xterm) keeps the cursor on the cut row, at its column or
 // the last one: the cursor's reported column tells it from a re-wrap, so the row is drawn where
 // it was, once, and the rows of earlier output above it stay. A terminal that does not answer
