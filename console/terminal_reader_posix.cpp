@@ -31,8 +31,9 @@ constexpr std::size_t fallback_width = 80;
 
 // tmux re-wraps its rows at each resize but tells the system of a new width at most every
 // quarter of a second, so for a while after a resize the screen may narrow under the row with
-// no word of it: until this long after the last resize heard of, every drawing first asks the
-// terminal where the cursor is and how wide the screen is, and takes its answer as the truth.
+// no word of it: until this long after the last resize heard of (from the system, or from an
+// answer), every drawing first asks the terminal where the cursor is and how wide the screen
+// is, and takes its answer as the truth.
 constexpr std::chrono::milliseconds resize_watch{400};
 
 // The two answers to position_and_width_request, in the order they come.
@@ -78,12 +79,15 @@ struct Keyboard {
     return !answered_since_drawing && std::chrono::steady_clock::now() < watch_until;
   }
   // The terminal said where the cursor is and how wide the screen is: a width other than the
-  // drawing's is a resize that nothing else told of.
+  // drawing's is a resize that nothing else told of, and the window may still be changing.
   void take_answers(ScreenPosition position, std::size_t columns) {
     answered_width = columns;
     answered_since_drawing = true;
     if (columns != drawn_at_width) {
       drawing.screen_resized();
+      if (drawn_at_width > 0) {
+        watch_until = std::chrono::steady_clock::now() + resize_watch;
+      }
     }
     if (drawing.needs_cursor_position(columns)) {
       drawing.cursor_position_reported(position);
