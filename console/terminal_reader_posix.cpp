@@ -74,15 +74,21 @@ struct Keyboard {
     awaited.push_back(Question::width);
     answer_deadline = std::chrono::steady_clock::now() + report_timeout;
   }
-  // Whether the next drawing must wait for the terminal to say how the screen is now.
+  // Whether the next drawing must wait for the terminal to say how the screen is now. A terminal
+  // that left the last question unanswered is asked only where the drawing cannot do without
+  // the cursor's place, after a narrowing: one wait per narrowing, no wait for a widening.
   [[nodiscard]] bool must_ask_first() const {
-    return !answered_since_drawing && std::chrono::steady_clock::now() < watch_until;
+    if (answered_since_drawing || std::chrono::steady_clock::now() >= watch_until) {
+      return false;
+    }
+    return !terminal_silent || drawing.needs_cursor_position(width());
   }
   // The terminal said where the cursor is and how wide the screen is: a width other than the
   // drawing's is a resize that nothing else told of, and the window may still be changing.
   void take_answers(ScreenPosition position, std::size_t columns) {
     answered_width = columns;
     answered_since_drawing = true;
+    terminal_silent = false;
     if (columns != drawn_at_width) {
       drawing.screen_resized();
       if (drawn_at_width > 0) {
@@ -94,10 +100,11 @@ struct Keyboard {
     }
   }
   // No answer in time: the row is drawn where the cursor is, at the width known, and a terminal
-  // that does not answer is not asked before every drawing.
+  // that does not answer is not asked again until the next resize.
   void answers_missed() {
     forget_questions();
     watch_until = {};
+    terminal_silent = true;
   }
   [[nodiscard]] bool reports_awaited() const { return answered < awaited.size(); }
   // How long the answers may still take: none once the deadline has passed.
@@ -172,6 +179,7 @@ struct Keyboard {
   std::size_t drawn_at_width = 0;  // the width of the last drawing
   bool answered_since_drawing = false;
   std::chrono::steady_clock::time_point watch_until;  // see resize_watch
+  bool terminal_silent = false;                       // the last question went unanswered
   bool in_paste = false;                              // between the terminal's marks
   Bytes unread;  // read from the terminal, not yet applied from unread_from on
   std::size_t unread_from = 0;

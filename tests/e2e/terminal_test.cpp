@@ -547,7 +547,8 @@ void type_then_narrow(Started& s, BeforeNarrowing& before) {
 }
 
 // A terminal that does not answer where the cursor is holds the drawing up only briefly; the row
-// is then drawn where the cursor is, and nothing above it is erased.
+// is then drawn where the cursor is, and nothing above it is erased. Such a terminal is then
+// asked only where a narrowing needs the cursor's place: a widening is drawn at once.
 TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   Started s(PtyOptions{.width = 30, .answers_queries = false});
   const std::string all = std::string(prompt) + std::string(narrowed_digits);
@@ -561,6 +562,14 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   EXPECT_EQ(screen.cursor_row(), row);
   EXPECT_EQ(screen.row(row), all.substr(24));
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
+
+  const std::size_t widened = s.session.received().size();
+  s.session.resize(50, 24);
+  ASSERT_TRUE(s.session.wait_for(redrawn_row(all)));
+  EXPECT_EQ(s.session.received().find("\x1b[6n", widened), std::string::npos);
+  EXPECT_EQ(screen.row(row), all);
+  s.session.resize(20, 24);
+  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
   s.session.type("\r");
   ASSERT_TRUE(s.session.wait_for("Value must be"));
 }
