@@ -99,8 +99,8 @@ struct Keyboard {
       drawing.cursor_position_reported(position);
     }
   }
-  // No answer in time: the row is drawn where the cursor is, at the width known, and a terminal
-  // that does not answer is not asked again until the next resize.
+  // No answer in time: the row is drawn where the cursor is, at the width known, and the
+  // terminal is asked no more until the next resize, and then only as must_ask_first says.
   void answers_missed() {
     forget_questions();
     watch_until = {};
