@@ -534,8 +534,12 @@ struct BeforeNarrowing {
   std::string row_above;
 };
 
+// The question the program asks after a resize: where the cursor is, and how wide the screen is
+// (the cursor's column once moved as far right as it goes, and then put back).
+constexpr std::string_view position_and_width_question = "\x1b[6n\0337\x1b[999C\x1b[6n\0338";
+
 // Types narrowed_digits, then narrows the window to 20 columns and waits until the program asks
-// where the cursor is (the session answers no query by itself).
+// its question (the session answers no query by itself).
 void type_then_narrow(Started& s, BeforeNarrowing& before) {
   s.session.type(narrowed_digits);
   ASSERT_TRUE(s.session.wait_for(".5"));
@@ -543,7 +547,7 @@ void type_then_narrow(Started& s, BeforeNarrowing& before) {
   before.row = screen.cursor_row();
   before.row_above = screen.row(before.row - 1);
   s.session.resize(20, 24);
-  ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
+  ASSERT_TRUE(s.session.wait_for(position_and_width_question));
 }
 
 // A terminal that does not answer where the cursor is holds the drawing up only briefly; the row
@@ -591,7 +595,6 @@ TEST(Terminal, AfterAResizeTheTerminalsAnswerGivesTheWidth) {
   const std::string all = std::string(prompt) + std::string(narrowed_digits);
   BeforeNarrowing before;
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
-  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n"));
   answer_position_and_width(s, 15);  // narrower than the system says
   const EmulatedScreen& screen = s.session.screen();
   const std::string shown = all.substr(all.size() - 13);  // and the cursor, in 15 columns
@@ -609,12 +612,11 @@ TEST(Terminal, ForAWhileAfterAResizeEachDrawingAsksFirst) {
   const std::string all = std::string(prompt) + std::string(narrowed_digits);
   BeforeNarrowing before;
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
-  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n"));
   answer_position_and_width(s, 20);
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));
   const EmulatedScreen& screen = s.session.screen();
   s.session.type("x");
-  ASSERT_TRUE(s.session.wait_for("\x1b[999C\x1b[6n")) << visible(s.session.received());
+  ASSERT_TRUE(s.session.wait_for(position_and_width_question)) << visible(s.session.received());
   EXPECT_EQ(screen.row(before.row), all.substr(24)) << "x is not drawn before the answer";
   answer_position_and_width(s, 16);
   const std::string typed = all + "x";
