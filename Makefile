@@ -31,7 +31,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
 export SOURCE_DATE_EPOCH
 
 .PHONY: all configure build run test check sweep bench fuzz static-analysis soak install \
-        uninstall package format format-check clean web web-test
+        uninstall package format format-check clean web web-test web-tools web-test-tools
 
 all: build
 
@@ -138,12 +138,26 @@ WEB_MODULE = build/wasm/web/tavrimel_module.js
 WEB_PAGE = build/wasm/tavrimel.html
 WEB_PACKAGES = web/node_modules/.package-lock.json
 
-$(WEB_PACKAGES): web/package.json web/package-lock.json
+# What the page and its tests need, checked before anything is built: a missing tool is named in
+# one line with the Debian packages that bring it (tools/debian_packages.txt; Debian's nodejs
+# comes without npm, which its own package brings).
+web_packages = $(shell sed -n 's/^$(1): //p' tools/debian_packages.txt)
+need_tools = @missing=""; for tool in $(2); do command -v $$tool >/dev/null || \
+  missing="$$missing $$tool"; done; [ -z "$$missing" ] || { echo "make $(1): no$$missing here;" \
+  "on Debian: apt-get install --no-install-recommends $(3)" >&2; exit 1; }
+
+web-tools:
+	$(call need_tools,web,emcc node npm,$(call web_packages,build) $(call web_packages,web) npm)
+
+web-test-tools:
+	$(call need_tools,web-test,chromium tmux,$(call web_packages,browser))
+
+$(WEB_PACKAGES): web/package.json web/package-lock.json | web-tools
 	cd web && npm ci --no-audit --no-fund
 	@touch $@
 
 web: BUILD_DIR = build/wasm
-web: $(WEB_PACKAGES)
+web: web-tools $(WEB_PACKAGES)
 	@$(MAKE) PRESET=wasm configure
 	@$(call quietly,cmake --build --preset wasm -j $(JOBS) --target tavrimel_web_module)
 	node web/assemble.mjs --module $(WEB_MODULE) --out $(WEB_PAGE)
@@ -153,7 +167,7 @@ web: $(WEB_PACKAGES)
 # same keys, the same screen. The native program is the release preset's.
 WEB_TEST_ARGS ?=
 web-test: BUILD_DIR = build/release
-web-test: web
+web-test: web-test-tools web
 	@$(MAKE) PRESET=release configure
 	@$(call quietly,cmake --build --preset release -j $(JOBS) --target tavrimel)
 	TAVRIMEL_PAGE=$(WEB_PAGE) TAVRIMEL_NATIVE=build/release/app/tavrimel \
