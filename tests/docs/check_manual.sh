@@ -9,6 +9,8 @@
 set -euo pipefail
 # shellcheck source=tests/docs/batch_check.sh
 . "$(dirname "$0")/batch_check.sh"
+# shellcheck source=tests/docs/roff_text.sh
+. "$(dirname "$0")/roff_text.sh"
 
 manual=${1:?usage: check_manual.sh MANUAL PROGRAM}
 program=${2:?usage: check_manual.sh MANUAL PROGRAM}
@@ -44,9 +46,8 @@ grep -Eq '^\.TH TAVRIMEL 1 [0-9]{4}-[0-9]{2}-[0-9]{2} "tavrimel [0-9]+\.[0-9]+\.
     grep '^\.TH' "$manual")"
 
 # The session is the display block that starts with "$ printf '...' | tavrimel".
-unescape() { sed -e 's/\\-/-/g' -e 's/\\(aq/'"'"'/g' -e 's/\\ / /g' -e 's/\\e/\\/g'; }
 awk '/^\$ printf .* \| tavrimel$/ { on = 1; print; next } on && /^\.EE/ { exit } on' "$manual" |
-  unescape >"$work/session"
+  roff_text >"$work/session"
 command_line=$(head -n 1 "$work/session")
 [ -n "$command_line" ] || fail "no \"\$ printf ... | tavrimel\" session under EXAMPLES"
 input=$(printf '%s\n' "$command_line" | sed -e "s/^\$ printf '//" -e "s/' | tavrimel\$//")
@@ -60,7 +61,7 @@ $(diff <(cat -A "$work/expected") <(cat -A "$work/actual") || true)"
 fi
 
 # The batch is the display block that starts with "$ cat values.txt".
-awk '/^\$ cat values\.txt$/ { on = 1; next } on && /^\.EE/ { exit } on' "$manual" | unescape \
+awk '/^\$ cat values\.txt$/ { on = 1; next } on && /^\.EE/ { exit } on' "$manual" | roff_text \
   >"$work/batch"
 batch_command="\$ tavrimel < values.txt | tr -d '\\r'"
 BATCH_COMMAND=$batch_command awk -v values="$work/values.txt" -v expected="$work/batch-expected" '
