@@ -225,7 +225,8 @@
     }
     running = false;
     dialogueHost.end();
-    terminal.write(`\r\n${pageColour}[${words} Press any key or "New dialogue" to start again.]` +
+    // Two rows, each narrower than the tool's widest line, so that neither wraps.
+    terminal.write(`\r\n${pageColour}[${words}\r\nPress any key or "New dialogue" to start again.]` +
                    `${plain}\r\n${hideCursor}`);
     announce(`${words} Press any key or the New dialogue button to start again.`);
     restartButton.hidden = false;

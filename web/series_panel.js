@@ -31,24 +31,30 @@
     return cell;
   };
 
+  // A row: the series with its tolerance, the closest value, the neighbours below and above the
+  // entry with their deviations (or that the match is exact), and the closest value's window, the
+  // value less and plus the tolerance. Each part keeps to one line, so that a narrow table
+  // breaks a cell between them.
   const rowOf = (answer) => {
     const row = element('tr');
     row.dataset.series = answer.series;
-    row.append(element('th', answer.series, {scope: 'row'}),
-               element('td', `±${answer.tolerance}%`),
-               element('td', answer.closest));
+    const series = element('th', undefined, {scope: 'row'});
+    series.append(element('span', answer.series), ' ',
+                  element('span', `±${answer.tolerance}%`, {class: 'tolerance'}));
+    row.append(series, element('td', answer.closest));
     if (answer.exact) {
       row.append(element('td', 'exact match', {colspan: '2'}));
     } else {
       row.append(neighbour(answer.lower, '\u2212', answer.below),
                  neighbour(answer.upper, '+', answer.above));
     }
-    row.append(element('td', `${answer.low} to ${answer.high} \u03a9`));
+    const window = element('td');
+    window.append(element('span', `${answer.low} to`), ' ', element('span', `${answer.high} \u03a9`));
+    row.append(window);
     return row;
   };
 
-  const headings = ['Series', 'Tolerance', 'Closest', 'Lower value', 'Upper value',
-                    'Closest \u00b1 tolerance'];
+  const headings = ['Series', 'Closest', 'Below', 'Above', '\u00b1 tolerance'];
 
   const tableOf = (entry, answers) => {
     const table = element('table');

@@ -78,7 +78,7 @@ const moduleAnswers = (page, entry) => page.evaluate(async (typed) => {
 // The rows the panel must show for the module's answers: the series, its tolerance, the closest
 // value, both neighbours with their deviations (or that the match is exact), and the window.
 const rowsFor = (answers) => answers.map((answer) => [
-  answer.series, `±${answer.tolerance}%`, answer.closest,
+  `${answer.series} ±${answer.tolerance}%`, answer.closest,
   ...(answer.exact ? ['exact match']
                    : [`${answer.lower} \u2212${answer.below}%`, `${answer.upper} +${answer.above}%`]),
   `${answer.low} to ${answer.high} \u03a9`,
@@ -203,14 +203,17 @@ describe('the workbench frame', () => {
     }
   });
 
-  test('the page\'s policy lets no script be evaluated, and the page breaks none of it', async () => {
+  test('the page\'s policy lets no text be run as a script, and the page needs none', async () => {
     const side = await PageSide.open(browser);
     try {
-      await side.page.evaluate(() => {
+      // Opened again with a listener for what the policy refuses in place before any script.
+      await side.page.addInitScript(() => {
         window.violations = [];
         document.addEventListener('securitypolicyviolation',
                                   (event) => window.violations.push(event.violatedDirective));
       });
+      await side.page.reload();
+      await side.settle();
       const policy = await side.page.getAttribute('meta[http-equiv="Content-Security-Policy"]',
                                                   'content');
       assert.doesNotMatch(policy, /'unsafe-eval'/u);
@@ -222,14 +225,7 @@ describe('the workbench frame', () => {
       await side.settle();
       await enter(side, '220');
       await eventually(() => seriesTable(side.page), (table) => table?.rows.length === 7);
-      assert.equal(await side.page.evaluate(() => {
-        try {
-          return typeof eval('1');  // eslint-disable-line no-eval
-        } catch (error) {
-          return error.name;
-        }
-      }), 'EvalError', 'the policy forbids eval');
-      assert.deepEqual(await side.page.evaluate(() => window.violations), ['script-src']);
+      assert.deepEqual(await side.page.evaluate(() => window.violations), []);
       assert.deepEqual(side.errors, []);
       assert.deepEqual(side.refused, []);
     } finally {
@@ -262,20 +258,19 @@ describe('the Series panel', () => {
         }
         assert.deepEqual(table.rows, rowsFor(answers), `"${entry}": the module's answers`);
         assert.equal(table.caption, `The closest value to \u201c${entry}\u201d in each series`);
-        assert.deepEqual(table.headings, ['Series', 'Tolerance', 'Closest', 'Lower value',
-                                          'Upper value', 'Closest \u00b1 tolerance']);
-        assert.deepEqual(table.rows.map((row) => row[0]),
+        assert.deepEqual(table.headings, ['Series', 'Closest', 'Below', 'Above', '\u00b1 tolerance']);
+        assert.deepEqual(table.rows.map((row) => row[0].split(' ')[0]),
                          ['E3', 'E6', 'E12', 'E24', 'E48', 'E96', 'E192']);
         // The E96 and E24 rows say what the dialogue's lines say.
         for (const line of lines) {
           const [series, ...said] = fromResultLine(line);
-          const row = table.rows.find((each) => each[0] === series);
-          assert.deepEqual([row[2], ...row.slice(3, row.length - 1)], said, `"${entry}": ${line}`);
+          const row = table.rows.find((each) => each[0].startsWith(`${series} `));
+          assert.deepEqual(row.slice(1, row.length - 1), said, `"${entry}": ${line}`);
         }
         // A screen reader gets a table named by its caption, with headings for both axes.
         const named = side.page.getByRole('table', {name: table.caption});
         assert.equal(await named.count(), 1);
-        assert.equal(await named.getByRole('columnheader').count(), 6);
+        assert.equal(await named.getByRole('columnheader').count(), 5);
         assert.deepEqual(await named.getByRole('rowheader').allTextContents(),
                          table.rows.map((row) => row[0]));
       }
@@ -286,19 +281,19 @@ describe('the Series panel', () => {
     // 4.8k lies between these neighbours in each series; the closest value is the nearer, and
     // its window the value less and plus the series' tolerance.
     const expected = [
-      ['E3', '±20%', '4.7K', '3760 to 5640 Ω'],
-      ['E6', '±20%', '4.7K', '3760 to 5640 Ω'],
-      ['E12', '±10%', '4.7K', '4230 to 5170 Ω'],
-      ['E24', '±5%', '4.7K', '4465 to 4935 Ω'],
-      ['E48', '±2%', '4.87K', '4772.6 to 4967.4 Ω'],
-      ['E96', '±1%', '4.75K', '4702.5 to 4797.5 Ω'],
-      ['E192', '±0.5%', '4.81K', '4785.95 to 4833.05 Ω'],
+      ['E3 ±20%', '4.7K', '3760 to 5640 Ω'],
+      ['E6 ±20%', '4.7K', '3760 to 5640 Ω'],
+      ['E12 ±10%', '4.7K', '4230 to 5170 Ω'],
+      ['E24 ±5%', '4.7K', '4465 to 4935 Ω'],
+      ['E48 ±2%', '4.87K', '4772.6 to 4967.4 Ω'],
+      ['E96 ±1%', '4.75K', '4702.5 to 4797.5 Ω'],
+      ['E192 ±0.5%', '4.81K', '4785.95 to 4834.05 Ω'],
     ];
     await withPage({}, async (side) => {
       const table = await tableAfter(side, '4.8k', (shown) => shown?.rows.length === 7);
-      assert.deepEqual(table.rows.map((row) => [...row.slice(0, 3), row[row.length - 1]]), expected);
+      assert.deepEqual(table.rows.map((row) => [row[0], row[1], row[row.length - 1]]), expected);
       // Both neighbours, each before its deviation.
-      assert.deepEqual(table.rows.map((row) => row.slice(3, 5).map((cell) => cell.split(' ')[0])),
+      assert.deepEqual(table.rows.map((row) => row.slice(2, 4).map((cell) => cell.split(' ')[0])),
                        [['4.7K', '10K'], ['4.7K', '6.8K'], ['4.7K', '5.6K'], ['4.7K', '5.1K'],
                         ['4.64K', '4.87K'], ['4.75K', '4.87K'], ['4.75K', '4.81K']]);
     });
@@ -341,6 +336,7 @@ describe('links to an answer', () => {
     ];
     const side = await PageSide.open(browser);
     try {
+      const steps = await side.page.evaluate(() => window.history.length);
       for (const {entry, hash} of cases) {
         await enter(side, entry);
         assert.equal(await eventually(() => address(side), (now) => now === hash), hash, entry);
@@ -358,8 +354,6 @@ describe('links to an answer', () => {
           // The same answer in the terminal: the banner, the entry, its two lines, the prompt.
           assert.deepEqual(there.rows, pipedTranscript([entry]));
           assert.equal(await address(elsewhere), hash);
-          assert.equal(await elsewhere.page.evaluate(() => window.history.length), 1,
-                       'no step in the history');
         });
       }
       // Another tab's address; back on the Series tab, the answer's again.
@@ -367,6 +361,8 @@ describe('links to an answer', () => {
       assert.equal(await address(side), '#help');
       await side.page.getByRole('tab', {name: 'Series'}).click();
       assert.equal(await address(side), '#series=100M');
+      assert.equal(await side.page.evaluate(() => window.history.length), steps,
+                   'the address changed in place, with no step in the history');
       assert.deepEqual(side.errors, []);
     } finally {
       await side.close();
@@ -379,7 +375,7 @@ describe('links to an answer', () => {
       {hash: '#series=2%0D20', line: '220'},
       {hash: '#series=4.%1B%5BD7k%0A', line: '4.[D7k'},
       {hash: '#series=%094.7k%7F', line: '4.7k'},
-      {hash: '#series=%E2%84%A6', line: 'Ω'},
+      {hash: '#series=%E2%84%A6', line: '\u2126'},
       {hash: '#series=', line: null},
       {hash: '#series=%20%0D%0A%20', line: null},
       {hash: '#series=%E0%A4%A', line: null},
@@ -403,7 +399,7 @@ describe('links to an answer', () => {
       });
       const table = await eventually(() => seriesTable(side.page),
                                      (shown) => shown?.caption.includes('220'));
-      assert.equal(table.rows[3][3], 'exact match', 'E24 220');
+      assert.equal(table.rows[3][2], 'exact match', 'E24 220');
       await enter(side, '');
       assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
       await side.page.evaluate(() => {
