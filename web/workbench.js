@@ -61,8 +61,9 @@
     tab.focus();
   });
 
-  // "#name" or "#name=argument", the argument percent-encoded. An unknown name (or none) is the
-  // first tab's; an argument that is not well encoded is left out.
+  // "#name" or "#name=argument", the argument percent-encoded; or the id of a place in a panel
+  // (a heading of the help), whose tab then shows. Any other name (or none) is the first tab's;
+  // an argument that is not well encoded is left out.
   const read = (hash) => {
     const fragment = hash.replace(/^#/u, '');
     const equals = fragment.indexOf('=');
@@ -76,15 +77,23 @@
       }
     }
     const tab = tabs.find((each) => each.dataset.address === name);
-    return tab ? {tab, argument} : {tab: tabs[0], argument: null};
+    if (tab) {
+      return {tab, argument};
+    }
+    const place = equals < 0 && name !== '' ? document.getElementById(name) : null;
+    const panel = place?.closest('[role="tabpanel"]');
+    const holder = tabs.find((each) => panel && panelOf(each) === panel);
+    return holder ? {tab: holder, argument: null, place} : {tab: tabs[0], argument: null};
   };
 
   const open = (hash) => {
-    const {tab, argument} = read(hash);
+    const {tab, argument, place} = read(hash);
     select(tab);
     if (argument !== null) {
       tools.get(tab.dataset.address)?.opened?.(argument);
     }
+    // The browser found no place to go to while its panel was hidden.
+    place?.scrollIntoView();
   };
 
   window.tavrimelWorkbench = {

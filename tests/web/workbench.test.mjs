@@ -162,6 +162,15 @@ describe('the workbench frame', () => {
 
   test('the Help tab holds the help written for it, web/help.html', async () => {
     const fragment = readFileSync(join(root, 'web/help.html'), 'utf8');
+    // The address of a place in the help opens the Help tab there.
+    const places = [...fragment.matchAll(/\sid="([^"]+)"/gu)].map((match) => match[1]);
+    assert.ok(places.length > 0, 'the help has places to link to');
+    for (const place of places) {
+      await withPage({hash: `#${place}`}, async (side) => {
+        assert.equal(await side.page.getByRole('tabpanel', {name: 'Help'}).isVisible(), true, place);
+        assert.equal(await side.page.locator(`[id="${place}"]`).isVisible(), true, place);
+      });
+    }
     await withPage({hash: '#help'}, async (side) => {
       const {inPanel, written, scripts} = await side.page.evaluate((html) => {
         const words = (text) => text.replace(/\s+/gu, ' ').trim();
@@ -302,6 +311,7 @@ describe('the Series panel', () => {
   test('the line that ends a dialogue keeps the table; a new dialogue starts with none', async () => {
     await withPage({}, async (side) => {
       const answered = await tableAfter(side, '220', (shown) => shown?.rows.length === 7);
+      assert.equal(answered?.rows.length, 7, 'the answer\'s table');
       await enter(side, '');
       assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
       assert.deepEqual(await seriesTable(side.page), answered, 'the empty entry keeps it');
@@ -439,7 +449,7 @@ describe('light and dark', () => {
     const result = {
       page: css(document.body, 'background-color'),
       text: css(document.body, 'color'),
-      muted: css(document.querySelector('#series-answer p'), 'color'),
+      muted: css(document.querySelector('header p'), 'color'),
       terminal: asRgb(theme.background),
       terminalText: asRgb(theme.foreground),
       pageWords: asRgb(theme.yellow),
