@@ -76,6 +76,20 @@
     window.tavrimelDrawBands(bandsPlace, bands);
   };
 
+  // The line to show, asked of the module and drawn at the next frame: of the lines of a paste,
+  // answered many to a frame, only the last is asked and drawn.
+  let latest = null;  // {tool, bytes}
+  let frame = null;
+  const draw = () => {
+    frame = null;
+    const {tool, bytes} = latest;
+    const answers = tool ? tool.seriesAnswers(bytes) : [];
+    const entry = decoder.decode(bytes);
+    show(entry, answers, tool ? tool.colourBands(bytes) : '');
+    window.tavrimelWorkbench.carry('series',
+                                   answers.length > 0 && linkable(entry, bytes) ? entry : null);
+  };
+
   // A line goes into the address only if the address gives back the same bytes to type.
   const linkable = (entry, bytes) => {
     const again = encoder.encode(entry);
@@ -84,18 +98,18 @@
   };
 
   window.tavrimelWorkbench.tool('series', {
-    heard: (tool, bytes) => {
-      const answers = tool ? tool.seriesAnswers(bytes) : [];
-      const bands = tool ? tool.colourBands(bytes) : '';
-      const entry = decoder.decode(bytes);
-      return () => {
-        show(entry, answers, bands);
-        window.tavrimelWorkbench.carry('series',
-                                       answers.length > 0 && linkable(entry, bytes) ? entry : null);
-      };
+    heard: (tool, bytes) => () => {
+      latest = {tool, bytes};
+      frame ??= window.requestAnimationFrame(draw);
     },
 
-    cleared: () => show('', [], ''),
+    cleared: () => {
+      if (frame !== null) {
+        window.cancelAnimationFrame(frame);
+        frame = null;
+      }
+      show('', [], '');
+    },
 
     // A link's entry is typed as one line without its control characters, and not at all if
     // nothing but blanks is left, which would end the dialogue instead of answering.
