@@ -2,10 +2,11 @@
 // The browser page's figures, beside those of an earlier page where one is given: the size,
 // whole and by part, raw and gzipped (level 9), and the time from navigation to the first prompt
 // on screen in headless Chromium, each run in a fresh browser with a profile of its own, the two
-// pages in turn; the median of the runs and their range.
+// pages in turn; and the time the tool takes to answer a paste of many lines, with the longest
+// time between two frames meanwhile; the median of the runs and their range.
 //
 //   node bench/page_figures.mjs [--page build/wasm/tavrimel.html]
-//        [--baseline OLD/tavrimel.html] [--runs 9]
+//        [--baseline OLD/tavrimel.html] [--runs 9] [--paste-lines 3000]
 //
 // The parts are read out of each page as web/assemble.mjs wrote it: xterm.js with its fit addon
 // and style sheet (the elements that carry xterm.js's licence or its style), the program's
@@ -28,6 +29,7 @@ const {values: options} = parseArgs({
     page: {type: 'string', default: join(root, 'build/wasm/tavrimel.html')},
     baseline: {type: 'string'},
     runs: {type: 'string', default: '9'},
+    'paste-lines': {type: 'string', default: '3000'},
   },
 });
 const pages = [
@@ -133,22 +135,78 @@ async function firstPrompt(path) {
   }
 }
 
-const times = new Map(pages.map((page) => [page.name, []]));
-for (let run = 0; run < Number(options.runs); ++run) {
-  for (const page of pages) {
-    times.get(page.name).push(await firstPrompt(page.path));
+// A paste of lines of entries as a user's Ctrl-V gives it to the terminal, from the paste event
+// until the tool waits for keys again with none left: that time, and the longest between two
+// frames drawn meanwhile.
+async function paste(path, lines) {
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.goto(pathToFileURL(path).href);
+    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
+    return await page.evaluate(async (count) => {
+      const text = Array.from({length: count}, (_, line) => `${(line % 97) + 1}.${line % 10}k\n`);
+      const start = performance.now();
+      let last = start;
+      let longest = 0;
+      let going = true;
+      const frame = () => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+        if (going) {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+      const data = new DataTransfer();
+      data.setData('text/plain', text.join(''));
+      document.querySelector('#terminal textarea').dispatchEvent(
+          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+      await new Promise((done) => {
+        const check = () => (window.tavrimelPage.idle() ? done() : setTimeout(check, 5));
+        check();
+      });
+      going = false;
+      return {answered: performance.now() - start, longest};
+    }, lines);
+  } finally {
+    await browser.close();
   }
 }
-console.log(`\nnavigation to the first prompt on screen, ${options.runs} fresh browsers each` +
-            (pages.length === 2 ? ', the pages in turn' : '') + ':');
-const medians = [];
-for (const page of pages) {
-  const sorted = times.get(page.name).sort((a, b) => a - b);
+
+const summary = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  medians.push(median);
-  console.log(`  ${page.path}: median ${median.toFixed(1)} ms (${sorted[0].toFixed(1)} to ` +
-              `${sorted[sorted.length - 1].toFixed(1)} ms)`);
+  return {median, text: `median ${median.toFixed(1)} ms (${sorted[0].toFixed(1)} to ` +
+                        `${sorted[sorted.length - 1].toFixed(1)} ms)`};
+};
+const report = (title, results) => {
+  console.log(`\n${title}, ${options.runs} fresh browsers each` +
+              (pages.length === 2 ? ', the pages in turn' : '') + ':');
+  const medians = [];
+  for (const page of pages) {
+    const {median, text} = summary(results.get(page.name));
+    medians.push(median);
+    console.log(`  ${page.path}: ${text}`);
+  }
+  if (medians.length === 2) {
+    console.log(`  now against before: ${(medians[1] / medians[0]).toFixed(2)} times`);
+  }
+};
+
+const prompts = new Map(pages.map((page) => [page.name, []]));
+const answered = new Map(pages.map((page) => [page.name, []]));
+const frames = new Map(pages.map((page) => [page.name, []]));
+const lines = Number(options['paste-lines']);
+for (let run = 0; run < Number(options.runs); ++run) {
+  for (const page of pages) {
+    prompts.get(page.name).push(await firstPrompt(page.path));
+    const pasted = await paste(page.path, lines);
+    answered.get(page.name).push(pasted.answered);
+    frames.get(page.name).push(pasted.longest);
+  }
 }
-if (medians.length === 2) {
-  console.log(`  now against before: ${(medians[1] / medians[0]).toFixed(2)} times`);
-}
+report('navigation to the first prompt on screen', prompts);
+report(`a paste of ${lines} lines answered`, answered);
+report('the longest time between two frames meanwhile', frames);
