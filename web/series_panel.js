@@ -76,6 +76,13 @@
     window.tavrimelDrawBands(bandsPlace, bands);
   };
 
+  // A line goes into the address only if the address gives back the same bytes to type.
+  const linkable = (entry, bytes) => {
+    const again = encoder.encode(entry);
+    return !control.test(entry) && again.length === bytes.length &&
+           again.every((byte, index) => byte === bytes[index]);
+  };
+
   // The line to show, asked of the module and drawn at the next frame: of the lines of a paste,
   // answered many to a frame, only the last is asked and drawn.
   let latest = null;  // {tool, bytes}
@@ -88,13 +95,6 @@
     show(entry, answers, tool ? tool.colourBands(bytes) : '');
     window.tavrimelWorkbench.carry('series',
                                    answers.length > 0 && linkable(entry, bytes) ? entry : null);
-  };
-
-  // A line goes into the address only if the address gives back the same bytes to type.
-  const linkable = (entry, bytes) => {
-    const again = encoder.encode(entry);
-    return !control.test(entry) && again.length === bytes.length &&
-           again.every((byte, index) => byte === bytes[index]);
   };
 
   window.tavrimelWorkbench.tool('series', {
