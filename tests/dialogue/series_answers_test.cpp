@@ -205,7 +205,7 @@ std::vector<double> values_of(const series::PreferredSeries& preferred) {
   if (!closest) {
     return fail() << "no notation";
   }
-  const double v = value;
+  const auto v = static_cast<double>(value);
   std::size_t above = 0;
   while (values.at(above) < v) {
     ++above;
