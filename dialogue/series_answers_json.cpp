@@ -1,6 +1,8 @@
 #include "dialogue/series_answers_json.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,45 +11,14 @@
 namespace dialogue {
 namespace {
 
-// Appends the members of one object, a comma before every one but the first.
-class ObjectWriter {
- public:
-  explicit ObjectWriter(SeriesAnswersJson& json) : json_(json) { json_.push_back('{'); }
-  ObjectWriter(const ObjectWriter&) = delete;
-  ObjectWriter& operator=(const ObjectWriter&) = delete;
-  ~ObjectWriter() { json_.push_back('}'); }
-
-  void raw(std::string_view key, std::string_view value) {
-    if (!first_) {
-      json_.push_back(',');
-    }
-    first_ = false;
-    json_.push_back('"');
-    json_.append(key);
-    json_.append("\":");
-    json_.append(value);
-  }
-
-  void text(std::string_view key, std::string_view value) {
-    assert(value.find_first_of("\"\\") == std::string_view::npos);
-    raw(key, "\"");
-    json_.append(value);
-    json_.push_back('"');
-  }
-
-  // The text, or null for an exact match, which names no neighbours.
-  void text_unless_exact(std::string_view key, bool exact, std::string_view value) {
-    if (exact) {
-      raw(key, "null");
-    } else {
-      text(key, value);
-    }
-  }
-
- private:
-  SeriesAnswersJson& json_;
-  bool first_ = true;
+// A member of a row's object: its key, and its value as JSON writes it, quoted or not.
+struct Member {
+  std::string_view key;
+  std::string_view value;
+  bool quoted;
 };
+
+constexpr std::string_view null = "null";
 
 // Percent in tenths: 5 per mille is 0.5%.
 series::ExactValue percent_of(int per_mille) {
@@ -55,18 +26,45 @@ series::ExactValue percent_of(int per_mille) {
 }
 
 void append_row(const SeriesAnswer& row, SeriesAnswersJson& json) {
-  ObjectWriter object(json);
-  object.text(answer_keys::series, row.series);
-  object.raw(answer_keys::tolerance,
-             series::plain_text(percent_of(row.tolerance_per_mille)).view());
-  object.text(answer_keys::closest, row.closest.view());
-  object.raw(answer_keys::exact, row.exact ? "true" : "false");
-  object.text_unless_exact(answer_keys::lower, row.exact, row.lower.view());
-  object.text_unless_exact(answer_keys::upper, row.exact, row.upper.view());
-  object.text_unless_exact(answer_keys::below, row.exact, row.below.view());
-  object.text_unless_exact(answer_keys::above, row.exact, row.above.view());
-  object.text(answer_keys::low, series::plain_text(row.low).view());
-  object.text(answer_keys::high, series::plain_text(row.high).view());
+  const series::ShortText tolerance = series::plain_text(percent_of(row.tolerance_per_mille));
+  const series::ShortText low = series::plain_text(row.low);
+  const series::ShortText high = series::plain_text(row.high);
+  // An exact match names no neighbours.
+  const auto neighbour = [&](std::string_view key, const series::ShortText& text) {
+    return row.exact ? Member{key, null, false} : Member{key, text.view(), true};
+  };
+  const std::array<Member, answer_keys::every_key.size()> members = {{
+      {answer_keys::series, row.series, true},
+      {answer_keys::tolerance, tolerance.view(), false},
+      {answer_keys::closest, row.closest.view(), true},
+      {answer_keys::exact, row.exact ? "true" : "false", false},
+      neighbour(answer_keys::lower, row.lower),
+      neighbour(answer_keys::upper, row.upper),
+      neighbour(answer_keys::below, row.below),
+      neighbour(answer_keys::above, row.above),
+      {answer_keys::low, low.view(), true},
+      {answer_keys::high, high.view(), true},
+  }};
+  json.push_back('{');
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const Member& member = members.at(i);
+    assert(member.key == answer_keys::every_key.at(i));  // the keys the capacity counts
+    assert(member.value.find_first_of("\"\\") == std::string_view::npos);
+    if (i != 0) {
+      json.push_back(',');
+    }
+    json.push_back('"');
+    json.append(member.key);
+    json.append("\":");
+    if (member.quoted) {
+      json.push_back('"');
+    }
+    json.append(member.value);
+    if (member.quoted) {
+      json.push_back('"');
+    }
+  }
+  json.push_back('}');
 }
 
 }  // namespace
