@@ -239,7 +239,7 @@
   // is shown once the dialogue goes on after it (the next line, or a wait for keys, which comes
   // right after the answer): the line that ends the dialogue, the empty one or Ctrl-C, leaves
   // the last answer beside it.
-  const answerHeard = (tool) => {
+  const toolsHeard = (tool) => {
     let pending = null;
     const show = () => {
       if (pending !== null) {
@@ -261,7 +261,7 @@
       host.end();
     }
     const tool = {current: null};
-    const dialogueHost = new Host(terminal, answerHeard(tool));
+    const dialogueHost = new Host(terminal, toolsHeard(tool));
     host = dialogueHost;
     running = true;
     restartButton.hidden = true;
