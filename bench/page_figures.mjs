@@ -1,14 +1,21 @@
 #!/usr/bin/env node
-// The browser page's figures: its size, whole and by part, raw and gzipped (level 9), and the
-// time from navigation to the first prompt on screen in headless Chromium, each run in a fresh
-// browser with a profile of its own; the median of the runs and their range.
+// The browser page's figures, beside those of an earlier page where one is given: the size,
+// whole and by part, raw and gzipped (level 9), and the time from navigation to the first prompt
+// on screen in headless Chromium, each run in a fresh browser with a profile of its own, the two
+// pages in turn; and the time the tool takes to answer a paste of many lines, with the longest
+// time between two frames meanwhile; the median of the runs and their range.
 //
 //   node bench/page_figures.mjs [--page build/wasm/tavrimel.html]
-//        [--module build/wasm/web/tavrimel_module.js] [--runs 9]
+//        [--baseline OLD/tavrimel.html] [--runs 9] [--paste-lines 3000]
+//
+// The parts are read out of each page as web/assemble.mjs wrote it: xterm.js with its fit addon
+// and style sheet (the elements that carry xterm.js's licence or its style), the program's
+// module (the script that makes the factory global), and the page's own rest, its template,
+// style, help and scripts. The page's own files are also given one by one, from web/.
 //
 // The prompt is on screen when the terminal has drawn a frame whose cursor row starts with the
 // prompt: performance.now() then, which counts from the navigation's start.
-import {readFileSync} from 'node:fs';
+import {existsSync, readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {parseArgs} from 'node:util';
@@ -20,35 +27,80 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const {values: options} = parseArgs({
   options: {
     page: {type: 'string', default: join(root, 'build/wasm/tavrimel.html')},
-    module: {type: 'string', default: join(root, 'build/wasm/web/tavrimel_module.js')},
+    baseline: {type: 'string'},
     runs: {type: 'string', default: '9'},
+    'paste-lines': {type: 'string', default: '3000'},
   },
 });
+const pages = [
+  ...(options.baseline ? [{name: 'baseline', path: resolve(options.baseline)}] : []),
+  {name: 'page', path: resolve(options.page)},
+];
 
-const kilobytes = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const sizes = (files) => {
-  const raw = Buffer.concat(files.map((file) => readFileSync(file)));
-  return {raw: raw.length, gzipped: gzipSync(raw, {level: 9}).length};
+const gzipped = (text) => gzipSync(Buffer.from(text), {level: 9}).length;
+const size = (text) => ({raw: Buffer.byteLength(text), gzipped: gzipped(text)});
+
+// The page's parts: the text of each inlined element sorted by what it is, the rest the page's.
+const partsOf = (html) => {
+  const parts = {xterm: [], module: [], own: []};
+  let rest = html;
+  for (const [element, tag, content] of html.matchAll(
+      /<(script|style)\b[^>]*>([\s\S]*?)<\/\1>/gu)) {
+    const xterm = tag === 'script' ? content.includes('/*! @xterm/')
+                                   : /\.xterm-helpers\b/u.test(content);
+    const module = tag === 'script' && content.includes('window.tavrimelFactory = ');
+    if (xterm || module) {
+      parts[xterm ? 'xterm' : 'module'].push(content);
+      rest = rest.replace(element, () => '');
+    }
+  }
+  parts.own.push(rest);
+  return {
+    whole: size(html),
+    xterm: size(parts.xterm.join('\n')),
+    module: size(parts.module.join('\n')),
+    own: size(parts.own.join('\n')),
+  };
 };
 
-const xterm = join(root, 'web/node_modules/@xterm');
-const parts = [
-  ['the whole page', [options.page]],
-  ['xterm.js, its style sheet and fit addon',
-   [join(xterm, 'xterm/lib/xterm.js'), join(xterm, 'xterm/css/xterm.css'),
-    join(xterm, 'addon-fit/lib/addon-fit.js')]],
-  ['the program\'s module (wasm inlined)', [options.module]],
-  ['the page\'s own files', ['page.html', 'page.css', 'page.js'].map((f) => join(root, 'web', f))],
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const sizes = pages.map((page) => partsOf(readFileSync(page.path, 'utf8')));
+const rows = [
+  ['the whole page', 'whole'],
+  ['xterm.js, its style sheet and fit addon', 'xterm'],
+  ['the program\'s module (wasm inlined)', 'module'],
+  ['the page\'s own template, style, help and scripts', 'own'],
 ];
-console.log('| part | raw | gzipped |');
-console.log('|------|-----|---------|');
-for (const [name, files] of parts) {
-  const {raw, gzipped} = sizes(files);
-  console.log(`| ${name} | ${kilobytes(raw)} | ${kilobytes(gzipped)} |`);
+const header = pages.length === 2
+    ? ['part', 'before, raw', 'before, gzipped', 'now, raw', 'now, gzipped', 'gzipped, change']
+    : ['part', 'raw', 'gzipped'];
+console.log(`| ${header.join(' | ')} |`);
+console.log(`|${header.map((_, index) => (index === 0 ? '------' : '-----:')).join('|')}|`);
+for (const [name, key] of rows) {
+  const cells = sizes.flatMap((each) => [kib(each[key].raw), kib(each[key].gzipped)]);
+  if (sizes.length === 2) {
+    const change = sizes[1][key].gzipped - sizes[0][key].gzipped;
+    cells.push(`${change >= 0 ? '+' : '\u2212'}${kib(Math.abs(change))}`);
+  }
+  console.log(`| ${name} | ${cells.join(' | ')} |`);
+}
+const whole = sizes[sizes.length - 1].whole.gzipped;
+console.log(`\nthe whole page gzipped: ${whole} bytes (${(whole / 1000).toFixed(1)} kB)` +
+            (sizes.length === 2
+                 ? `, ${(whole / sizes[0].whole.gzipped).toFixed(3)} times the baseline's` : ''));
+
+// The page's own files one by one, as they are in web/ (raw, and gzipped each alone).
+const ownFiles = ['page.html', 'page.css', 'help.html', 'theme.js', 'bands.js', 'workbench.js',
+                  'series_panel.js', 'page.js'].filter((file) => existsSync(join(root, 'web', file)));
+console.log('\n| the page\'s own file | raw | gzipped alone |');
+console.log('|------|-----:|-----:|');
+for (const file of ownFiles) {
+  const text = readFileSync(join(root, 'web', file), 'utf8');
+  console.log(`| \`web/${file}\` | ${kib(Buffer.byteLength(text))} | ${kib(gzipped(text))} |`);
 }
 
 const prompt = 'Desired value: ';
-async function firstPrompt() {
+async function firstPrompt(path) {
   const browser = await launchBrowser();
   try {
     const context = await browser.newContext({viewport: {width: 1000, height: 700}});
@@ -61,9 +113,9 @@ async function firstPrompt() {
       Object.defineProperty(window, 'tavrimelPage', {
         configurable: true,
         get: () => value,
-        set: (page) => {
-          value = page;
-          const {terminal} = page;
+        set: (made) => {
+          value = made;
+          const {terminal} = made;
           const watch = terminal.onRender(() => {
             const buffer = terminal.buffer.active;
             const row = buffer.getLine(buffer.baseY + buffer.cursorY)?.translateToString(true);
@@ -75,7 +127,7 @@ async function firstPrompt() {
         },
       });
     }, prompt);
-    await page.goto(pathToFileURL(options.page).href);
+    await page.goto(pathToFileURL(path).href);
     await page.waitForFunction(() => window.firstPromptAt !== undefined, null, {timeout: 10000});
     return await page.evaluate(() => window.firstPromptAt);
   } finally {
@@ -83,12 +135,78 @@ async function firstPrompt() {
   }
 }
 
-const times = [];
-for (let run = 0; run < Number(options.runs); ++run) {
-  times.push(await firstPrompt());
+// A paste of lines of entries as a user's Ctrl-V gives it to the terminal, from the paste event
+// until the tool waits for keys again with none left: that time, and the longest between two
+// frames drawn meanwhile.
+async function paste(path, lines) {
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.goto(pathToFileURL(path).href);
+    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
+    return await page.evaluate(async (count) => {
+      const text = Array.from({length: count}, (_, line) => `${(line % 97) + 1}.${line % 10}k\n`);
+      const start = performance.now();
+      let last = start;
+      let longest = 0;
+      let going = true;
+      const frame = () => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+        if (going) {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+      const data = new DataTransfer();
+      data.setData('text/plain', text.join(''));
+      document.querySelector('#terminal textarea').dispatchEvent(
+          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+      await new Promise((done) => {
+        const check = () => (window.tavrimelPage.idle() ? done() : setTimeout(check, 5));
+        check();
+      });
+      going = false;
+      return {answered: performance.now() - start, longest};
+    }, lines);
+  } finally {
+    await browser.close();
+  }
 }
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
-console.log(`\nnavigation to the first prompt on screen, ${times.length} fresh browsers: ` +
-            `median ${median.toFixed(1)} ms (${times[0].toFixed(1)} to ` +
-            `${times[times.length - 1].toFixed(1)} ms)`);
+
+const summary = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)];
+  return {median, text: `median ${median.toFixed(1)} ms (${sorted[0].toFixed(1)} to ` +
+                        `${sorted[sorted.length - 1].toFixed(1)} ms)`};
+};
+const report = (title, results) => {
+  console.log(`\n${title}, ${options.runs} fresh browsers each` +
+              (pages.length === 2 ? ', the pages in turn' : '') + ':');
+  const medians = [];
+  for (const page of pages) {
+    const {median, text} = summary(results.get(page.name));
+    medians.push(median);
+    console.log(`  ${page.path}: ${text}`);
+  }
+  if (medians.length === 2) {
+    console.log(`  now against before: ${(medians[1] / medians[0]).toFixed(2)} times`);
+  }
+};
+
+const prompts = new Map(pages.map((page) => [page.name, []]));
+const answered = new Map(pages.map((page) => [page.name, []]));
+const frames = new Map(pages.map((page) => [page.name, []]));
+const lines = Number(options['paste-lines']);
+for (let run = 0; run < Number(options.runs); ++run) {
+  for (const page of pages) {
+    prompts.get(page.name).push(await firstPrompt(page.path));
+    const pasted = await paste(page.path, lines);
+    answered.get(page.name).push(pasted.answered);
+    frames.get(page.name).push(pasted.longest);
+  }
+}
+report('navigation to the first prompt on screen', prompts);
+report(`a paste of ${lines} lines answered`, answered);
+report('the longest time between two frames meanwhile', frames);

@@ -19,9 +19,12 @@ constexpr bool every_scale_and_factor_is_a_power_of_ten() {
       return false;
     }
   }
-  const SeriesTables tables = constant_series();
-  return stands_for_power_of_ten(tables.e96_table.factor) &&
-         stands_for_power_of_ten(tables.e24_table.factor);
+  for (const PreferredSeries& preferred : every_series) {
+    if (!stands_for_power_of_ten(preferred.table.factor)) {
+      return false;
+    }
+  }
+  return true;
 }
 static_assert(every_scale_and_factor_is_a_power_of_ten(),
               "a decade's scale or a table's factor is no power of ten");

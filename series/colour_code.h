@@ -20,9 +20,9 @@
 #include <string_view>
 
 #include "series/bracket_rules.h"
+#include "series/exact_value.h"
 #include "series/extended.h"
 #include "series/integer_math.h"
-#include "series/number_text.h"
 #include "series/series_table.h"
 
 namespace series {
@@ -81,39 +81,14 @@ constexpr Colour tolerance_colour(Series series) {
 }
 
 // The significant figures a series' parts are marked with: as many digits as its mantissas have,
-// three for E96 (100 to 976) and two for E24 (10 to 91), counted on the first.
+// three for E96 (100 to 976) and two for E24 (10 to 91).
 constexpr std::size_t significant_figures(Series series) {
-  const SeriesTables tables = constant_series();
-  std::size_t figures = 0;
-  for (auto m = static_cast<std::uint32_t>(tables.of(series).mantissas[1]); m != 0; m /= 10) {
-    ++figures;
-  }
-  return figures;
+  return static_cast<std::size_t>(figures_of(constant_series().of(series)));
 }
 inline constexpr std::size_t most_significant_figures = 3;
 static_assert(significant_figures(Series::e96) <= most_significant_figures &&
                   significant_figures(Series::e24) <= most_significant_figures,
               "the figures of every series fit SignificantForm");
-
-// The seven digits of x's number text and the power of ten of the first.
-constexpr number_text_steps::RoundedDecimal seven_digits_of(float x) {
-  return number_text_steps::round_to_significant(
-      number_text_steps::exact_decimal(std::bit_cast<std::uint32_t>(x)));
-}
-
-// Whether x is the float nearest a power of ten, as the decades' scales (0.001 to 100000) and
-// the tables' factors (1 and 10) are: its seven digits are 1000000.
-constexpr bool stands_for_power_of_ten(float x) {
-  const number_text_steps::RoundedDecimal rounded = seven_digits_of(x);
-  return std::string_view(rounded.digits.data(), rounded.digits.size()) == "1000000";
-}
-
-// The power of ten that x stands for; requires stands_for_power_of_ten(x), which
-// series/colour_code.cpp checks of every scale and factor when compiling.
-constexpr int power_of_ten_of(float x) {
-  assert(stands_for_power_of_ten(x));
-  return seven_digits_of(x).exponent;
-}
 
 // A series value as its significant figures times a power of ten: 4.75K is 4, 7, 5 and 10^1.
 struct SignificantForm {
@@ -138,9 +113,10 @@ constexpr SignificantForm significant_form(Series series, float value) {
         continue;
       }
       form.figures = significant_figures(series);
-      form.exponent = power_of_ten_of(decade.scale) + power_of_ten_of(table.factor);
+      const ExactValue exact = exact_series_value(table, slot, decade.scale);
+      form.exponent = exact.exponent;
       // The next decade's first mantissa has one digit more, a zero.
-      auto mantissa = static_cast<std::uint32_t>(table.mantissas[static_cast<std::size_t>(slot)]);
+      auto mantissa = static_cast<std::uint32_t>(exact.whole);
       while (mantissa >= powers_of_ten[form.figures]) {
         assert(mantissa % 10 == 0);
         mantissa /= 10;

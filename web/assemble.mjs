@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Puts the page together as one file that opens from disk with no server and no network: the
-// template with xterm.js, its fit addon and their style sheet, the page's own style and scripts,
-// and the program's module (its wasm inlined by the build) each written into the page itself.
+// template with xterm.js, its fit addon and their style sheet, the page's own style, help and
+// scripts, and the program's module (its wasm inlined by the build) each written into the page
+// itself.
 //
 //   node web/assemble.mjs --module build/wasm/web/tavrimel_module.js --out build/wasm/tavrimel.html
+//        [--help web/help.html]
 import {readFileSync, writeFileSync, mkdirSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -16,10 +18,11 @@ const {values: options} = parseArgs({
   options: {
     module: {type: 'string'},
     out: {type: 'string'},
+    help: {type: 'string', default: join(here, 'help.html')},
   },
 });
 if (!options.module || !options.out) {
-  console.error('usage: assemble.mjs --module MODULE.js --out PAGE.html');
+  console.error('usage: assemble.mjs --module MODULE.js --out PAGE.html [--help HELP.html]');
   process.exit(2);
 }
 
@@ -58,9 +61,31 @@ const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
   asModuleScript(withFactoryGlobal(read(options.module))),
-  asModuleScript(read(join(here, 'bands.js'))),
-  asModuleScript(read(join(here, 'page.js'))),
+  // In this order: the terminal's colours and the workbench before the tools that register with
+  // it, and all of them before the page, which starts the dialogue and tells them of its lines.
+  ...['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'page.js'].map(
+      (file) => asModuleScript(read(join(here, file)))),
 ].join('\n');
+
+// The help is a fragment of plain HTML written apart from the page (web/help.html): it brings no
+// script, style or event handler of its own (the page's policy lets inline scripts run), and no
+// heading above the page's second level.
+const help = read(options.help);
+const forbidden = [
+  [/<\s*(script|style|iframe|object|embed|link|meta|base|form|html|head|body)\b/iu, 'an element'],
+  [/\son[a-z]+\s*=/iu, 'an event handler'],
+  [/\bstyle\s*=/iu, 'a style attribute'],
+  [/javascript:/iu, 'a javascript: address'],
+  [/<\s*h1\b/iu, 'a first-level heading'],
+  [/<!--\s*tavrimel:/iu, 'a marker of the page'],
+];
+for (const [pattern, what] of forbidden) {
+  const found = help.match(pattern);
+  if (found) {
+    console.error(`${options.help}: ${what} the page does not take (${found[0]})`);
+    process.exit(1);
+  }
+}
 
 const template = read(join(here, 'page.html'));
 const place = (page, marker, content) => {
@@ -71,7 +96,7 @@ const place = (page, marker, content) => {
   // A function, so that "$" in the content is not read as a replacement pattern.
   return page.replace(tag, () => content);
 };
-const page = place(place(template, 'styles', styles), 'scripts', scripts);
+const page = place(place(place(template, 'styles', styles), 'help', help.trim()), 'scripts', scripts);
 
 mkdirSync(dirname(options.out), {recursive: true});
 writeFileSync(options.out, page);

@@ -7,25 +7,34 @@
 Module["runDialogue"] = () =>
   ccall("tavrimel_run_dialogue", "number", [], [], {async: true});
 
-// The colour bands of the answer to typed (app/web_exports.cpp), as a string, "" where the
-// dialogue gives no answer. typed is a string, or the bytes of a line as entered (a Uint8Array
-// that is not a view of this module's memory, which the copy may move). Called straight, not
-// through ccall: while the dialogue is suspended, ccall would take the call for one that
-// suspended too and answer with a Promise. The line is copied into the module's heap, however
-// long it is, and freed again.
-Module["colourBands"] = (typed) => {
+// Calls the export named with the line typed, a string or the bytes of a line as entered (a
+// Uint8Array that is not a view of this module's memory, which the copy may move), and gives the
+// text it returns, or none when the heap has no room for the line. Called straight, not through
+// ccall: while the dialogue is suspended, ccall would take the call for one that suspended too
+// and answer with a Promise. The line is copied into the module's heap, however long it is, and
+// freed again.
+const textForLine = (exported, typed, none) => {
   const bytes = typeof typed === "string" ? new TextEncoder().encode(typed) : typed;
   const line = _malloc(Math.max(1, bytes.length));
   if (line === 0) {
-    return "";
+    return none;
   }
   try {
     HEAPU8.set(bytes, line);
-    return UTF8ToString(Module["_tavrimel_colour_bands"](line, bytes.length));
+    return UTF8ToString(Module[exported](line, bytes.length));
   } finally {
     _free(line);
   }
 };
+
+// The colour bands of the answer to typed (app/web_exports.cpp), as a string, "" where the
+// dialogue gives no answer.
+Module["colourBands"] = (typed) => textForLine("_tavrimel_colour_bands", typed, "");
+
+// Every series' answer to typed (app/web_exports.cpp), an array of seven objects, E3 first, []
+// where the dialogue gives no answer (web/host_contract.md).
+Module["seriesAnswers"] = (typed) =>
+  JSON.parse(textForLine("_tavrimel_series_answers", typed, "[]"));
 
 // One compilation for every instance: the factory's caller may hand in the WebAssembly.Module of
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the

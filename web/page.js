@@ -174,18 +174,23 @@
   const terminalElement = document.getElementById('terminal');
   const statusText = document.getElementById('status-text');
   const restartButton = document.getElementById('restart');
-  const bandsPlace = document.getElementById('bands');
 
-  // Small screens get a smaller font, so that a phone held upright still has about 40 columns.
-  const fontSizeFor = (width) => (width < 480 ? 13 : 15);
+  // The widest line the dialogue writes, a result line with both neighbours, has a row of its
+  // own at the largest of these fonts that gives the terminal that many columns (at 360 CSS px,
+  // a phone held upright, the smallest); where none does, the smallest.
+  const widestLine = 54;
+  const fontSizes = [15, 14, 13, 12, 11, 10];
 
   const terminal = new Terminal({
     screenReaderMode: true,
     cursorBlink: true,
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
-    fontSize: fontSizeFor(window.innerWidth),
+    fontSize: fontSizes[0],
     scrollback: 1000,
-    theme: {background: '#000000'},
+    theme: window.tavrimelTheme.terminal(),
+  });
+  window.tavrimelTheme.follow((theme) => {
+    terminal.options.theme = theme;
   });
   const fit = new FitAddon.FitAddon();
   terminal.loadAddon(fit);
@@ -194,9 +199,13 @@
   // The columns follow the page's width (and the rows its height); the tool hears of each
   // change through the host and draws its line again.
   const refit = () => {
-    const fontSize = fontSizeFor(window.innerWidth);
-    if (terminal.options.fontSize !== fontSize) {
-      terminal.options.fontSize = fontSize;
+    for (const fontSize of fontSizes) {
+      if (terminal.options.fontSize !== fontSize) {
+        terminal.options.fontSize = fontSize;
+      }
+      if ((fit.proposeDimensions()?.cols ?? 0) >= widestLine) {
+        break;
+      }
     }
     fit.fit();
   };
@@ -216,7 +225,8 @@
     }
     running = false;
     dialogueHost.end();
-    terminal.write(`\r\n${pageColour}[${words} Press any key or "New dialogue" to start again.]` +
+    // Two rows, each narrower than the tool's widest line, so that neither wraps.
+    terminal.write(`\r\n${pageColour}[${words}\r\nPress any key or "New dialogue" to start again.]` +
                    `${plain}\r\n${hideCursor}`);
     announce(`${words} Press any key or the New dialogue button to start again.`);
     restartButton.hidden = false;
@@ -225,24 +235,24 @@
   // The module compiled once, for the dialogues after the first.
   let compiled;
 
-  // The bands beside the terminal follow the latest answer, and go where a line has none. A
-  // line's bands are drawn once the dialogue goes on after it (the next line, or a wait for
-  // keys, which comes right after the answer): the line that ends the dialogue, the empty one
-  // or Ctrl-C, leaves the last answer's bands beside it.
-  const bandsHeard = (tool) => {
+  // The tools beside the terminal (web/workbench.js) follow the latest answer. A line's answer
+  // is shown once the dialogue goes on after it (the next line, or a wait for keys, which comes
+  // right after the answer): the line that ends the dialogue, the empty one or Ctrl-C, leaves
+  // the last answer beside it.
+  const toolsHeard = (tool) => {
     let pending = null;
-    const draw = () => {
+    const show = () => {
       if (pending !== null) {
-        window.tavrimelDrawBands(bandsPlace, pending);
+        pending();
         pending = null;
       }
     };
     return {
       line: (bytes) => {
-        draw();
-        pending = tool.current?.colourBands(bytes) ?? '';
+        show();
+        pending = window.tavrimelWorkbench.lineEntered(tool.current, bytes);
       },
-      goingOn: draw,
+      goingOn: show,
     };
   };
 
@@ -251,12 +261,12 @@
       host.end();
     }
     const tool = {current: null};
-    const dialogueHost = new Host(terminal, bandsHeard(tool));
+    const dialogueHost = new Host(terminal, toolsHeard(tool));
     host = dialogueHost;
     running = true;
     restartButton.hidden = true;
     announce('');
-    window.tavrimelDrawBands(bandsPlace, '');
+    window.tavrimelWorkbench.dialogueStarted();
     terminal.reset();
     terminal.focus();
     try {
@@ -300,9 +310,19 @@
     });
   }
 
-  // For scripts and tests: the terminal, and whether the tool waits for keys with none left.
+  // A line typed into the dialogue as keys are (a link's entry), in a new one if none runs.
+  const enterLine = (line) => {
+    if (!running) {
+      startDialogue();
+    }
+    terminal.input(`${line}\r`, true);
+  };
+
+  // For scripts and tests: the terminal, and whether the tool waits for keys with none left;
+  // for the tools, a line to type.
   window.tavrimelPage = {
     terminal,
+    enterLine,
     running: () => running,
     idle: () => !running || (host !== null && host.idle()),
   };

@@ -4,6 +4,7 @@
 #include "series/bracket_rules.h"
 #include "series/number_text.h"
 #include "series/reference/notation.h"
+#include "series/series_table.h"
 
 namespace dialogue::reference {
 namespace {
@@ -11,8 +12,8 @@ namespace {
 using series::Series;
 
 series::ShortText notation_of(Series series, float resistance) {
-  return series == Series::e96 ? series::reference::format_e96(resistance)
-                               : series::reference::format_e24(resistance);
+  return series::reference::format_series_value(
+      series::figures_of(series::every_series[series::position_of(series)].table), resistance);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "series/reference/bracket_search.h"
 
+#include <cstddef>
+
 #include "series/bracket_rules.h"
 #include "series/extended.h"
 
@@ -25,17 +27,21 @@ SeriesTables load_series() {
   return constant_series();
 }
 
-float decade_scale(float value) {
-  float scale = decades[0].scale;
-  for (const Decade& decade : decades) {
-    if (value >= decade.start) {
-      scale = decade.scale;
+int decade_index(float value) {
+  int index = 0;
+  for (std::size_t d = 0; d < decades.size(); ++d) {
+    if (value >= decades[d].start) {
+      index = static_cast<int>(d);
     }
   }
-  return scale;
+  return index;
 }
 
-Bracket find_bracket(const SeriesTable& table, float value, float scale) {
+float decade_scale(float value) {
+  return decades[static_cast<std::size_t>(decade_index(value))].scale;
+}
+
+int lower_slot(const SeriesTable& table, float value, float scale) {
   // The thresholds of slot_passes strictly increase with the slot (the mantissas do, and each
   // rounding step keeps their order, their gaps being far wider than a 64-bit unit), so the
   // passing slots are a prefix 1..k, and the lower index is k: the slot a scan from 1 would stop
@@ -49,10 +55,16 @@ Bracket find_bracket(const SeriesTable& table, float value, float scale) {
   while (passing > 0 && !passes(passing)) {
     --passing;
   }
-  const int lower_index = passing > 1 ? passing : 1;
+  return passing > 1 ? passing : 1;
+}
 
-  return bracket_between(store(scaled_mantissa(table, lower_index, scale)),
-                         store(scaled_mantissa(table, lower_index + 1, scale)), value);
+Bracket bracket_from_slot(const SeriesTable& table, int lower, float value, float scale) {
+  return bracket_between(store(scaled_mantissa(table, lower, scale)),
+                         store(scaled_mantissa(table, lower + 1, scale)), value);
+}
+
+Bracket find_bracket(const SeriesTable& table, float value, float scale) {
+  return bracket_from_slot(table, lower_slot(table, value, scale), value, scale);
 }
 
 }  // namespace series::reference

@@ -13,4 +13,9 @@ ShortText format_e24(float r) {
   return notation_rules::e24_notation(r);
 }
 
+ShortText format_series_value(int figures, float r) {
+  constexpr int three_figures = 3;
+  return figures == three_figures ? format_e96(r) : format_e24(r);
+}
+
 }  // namespace series::reference

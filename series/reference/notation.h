@@ -16,4 +16,8 @@ namespace series::reference {
 // Two significant figures (three from 100 to 910), suffixed like format_e96: 4.7K, 91, 0.10.
 [[nodiscard]] ShortText format_e24(float r);
 
+// A value of a series whose values have figures significant figures: three-figure series (E48
+// to E192) in format_e96, two-figure ones (E3 to E24) in format_e24.
+[[nodiscard]] ShortText format_series_value(int figures, float r);
+
 }  // namespace series::reference

@@ -1,7 +1,8 @@
 // The search for the lower neighbour starts from a single-precision guess and lets the exact
 // thresholds settle it, instead of testing each slot. These tests hold it to the plain rule:
 // test every slot in order, and the last one whose threshold lies below the value is the lower
-// index.
+// index. The dialogue searches E96 and E24; the web page's series answers all seven series, so
+// every table is searched here.
 #include "series/reference/bracket_search.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,11 @@
 namespace series {
 namespace {
 
+using reference::decade_index;
 using reference::decade_scale;
 using reference::find_bracket;
+using reference::lower_slot;
 
-const SeriesTables tables = reference::load_series();
 constexpr float lowest_value = lowest_resistance;
 constexpr float highest_value = highest_resistance;
 
@@ -37,11 +39,12 @@ int scanned_lower_index(const SeriesTable& table, float value, float scale) {
   return lower_index;
 }
 
-// Every preferred value of both series in every decade, as the search forms it, with its float
+// Every preferred value of every series in every decade, as the search forms it, with its float
 // neighbours a few units away, and the same around each threshold; then a spread of values.
 std::vector<float> probe_values() {
   std::vector<float> values = {lowest_value, highest_value};
-  for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+  for (const PreferredSeries& preferred : every_series) {
+    const SeriesTable* table = &preferred.table;
     for (const Decade& decade : decades) {
       const float scale = decade.scale;
       for (int slot = 1; slot <= table->series_count + 1; ++slot) {
@@ -70,7 +73,8 @@ std::vector<float> probe_values() {
 }
 
 TEST(BracketSearch, ThresholdsStrictlyIncreaseUnderEveryScale) {
-  for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+  for (const PreferredSeries& preferred : every_series) {
+    const SeriesTable* table = &preferred.table;
     for (const Decade& decade : decades) {
       const float scale = decade.scale;
       for (int slot = 1; slot < table->series_count; ++slot) {
@@ -88,8 +92,11 @@ TEST(BracketSearch, GuessAndSettleFindsTheSameNeighboursAsTheFullScan) {
       continue;
     }
     const float scale = decade_scale(value);
-    for (const SeriesTable* table : {&tables.e96_table, &tables.e24_table}) {
+    for (const PreferredSeries& preferred : every_series) {
+      const SeriesTable* table = &preferred.table;
       const int index = scanned_lower_index(*table, value, scale);
+      ASSERT_EQ(lower_slot(*table, value, scale), index)
+          << std::hexfloat << value << " " << preferred.name;
       const Bracket bracket = find_bracket(*table, value, scale);
       ASSERT_EQ(bracket.lower, store(scaled_mantissa(*table, index, scale)))
           << std::hexfloat << value << " count " << table->series_count;
@@ -98,7 +105,22 @@ TEST(BracketSearch, GuessAndSettleFindsTheSameNeighboursAsTheFullScan) {
       ++checked;
     }
   }
-  EXPECT_GT(checked, std::size_t{400000});
+  EXPECT_GT(checked, std::size_t{1400000});
+}
+
+// Each decade from its start, which belongs to it, up to the float below the next one's.
+TEST(BracketSearch, DecadeIndexAndScaleFollowTheDecades) {
+  for (std::size_t d = 0; d < decades.size(); ++d) {
+    const float start = decades.at(d).start;
+    EXPECT_EQ(decade_index(start), static_cast<int>(d)) << start;
+    EXPECT_EQ(decade_scale(start), decades.at(d).scale) << start;
+    if (d > 0) {
+      const float below = std::nextafter(start, 0.0F);
+      EXPECT_EQ(decade_index(below), static_cast<int>(d) - 1) << std::hexfloat << below;
+      EXPECT_EQ(decade_scale(below), decades.at(d - 1).scale) << std::hexfloat << below;
+    }
+  }
+  EXPECT_EQ(decade_index(highest_value), decade_count - 1);
 }
 
 }  // namespace

@@ -68,10 +68,11 @@ export function normalScreen(rows, cursor) {
 // terminal too; tmux gives the native program its own, so they are not typed into it.
 const withoutReports = (bytes) => bytes.replace(/\x1b\[\d+;\d+R/gu, '');
 
-// The page opened from disk, in a context of its own.
+// The page opened from disk, in a context of its own: at an address of the page (a hash such as
+// "#series=4.8k"), and with the system's colour preference, where given.
 export class PageSide {
-  static async open(browser, {width = 1000, height = 700} = {}) {
-    const context = await browser.newContext({viewport: {width, height}});
+  static async open(browser, {width = 1000, height = 700, hash = '', colorScheme} = {}) {
+    const context = await browser.newContext({viewport: {width, height}, colorScheme});
     const side = new PageSide(context);
     await context.route('**/*', (route) => {
       const url = route.request().url();
@@ -88,7 +89,7 @@ export class PageSide {
         side.errors.push(message.text());
       }
     });
-    await side.page.goto(pathToFileURL(pagePath).href);
+    await side.page.goto(pathToFileURL(pagePath).href + hash);
     await side.page.evaluate(() => {
       window.typedBytes = [];
       window.tavrimelPage.terminal.onData((data) => window.typedBytes.push(data));

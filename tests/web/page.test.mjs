@@ -268,10 +268,10 @@ describe('the end of a dialogue and the next one', () => {
 });
 
 describe('the page itself', () => {
-  test('on a phone: about 40 columns, and the key buttons type into the tool', async () => {
+  test('on a phone: an answer\'s width, and the key buttons type into the tool', async () => {
     await withPair({width: 360, height: 640}, async (pair) => {
       const {columns} = await pair.page.size();
-      assert.ok(columns >= 36 && columns <= 48, `${columns} columns on a 360 px screen`);
+      assert.ok(columns >= 54, `${columns} columns on a 360 px screen`);
       await pair.keys((keyboard) => enter(keyboard, '4.8k'));
       await expectSameScreens(pair, 'an answer at phone width');
       // Up from the button bar brings back the entry, as the key does.

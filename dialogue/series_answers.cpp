@@ -1,0 +1,56 @@
+#include "dialogue/series_answers.h"
+
+#include <cstddef>
+
+#include "dialogue/entry.h"
+#include "dialogue/reference/result_lines.h"
+#include "dialogue/typed_entry.h"
+#include "series/bracket.h"
+#include "series/bracket_rules.h"
+#include "series/extended_precision.h"
+#include "series/reference/bracket_search.h"
+#include "series/reference/notation.h"
+
+namespace dialogue {
+
+SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value) {
+  const series::SeriesTable& table = preferred.table;
+  const float scale = series::reference::decade_scale(value);
+  const int lower = series::reference::lower_slot(table, value, scale);
+  const series::Bracket bracket = series::reference::bracket_from_slot(table, lower, value, scale);
+  const bool closest_is_lower = bracket.closest == bracket.lower;
+  const int figures = series::figures_of(table);
+  const auto notation = [&](float r) { return series::reference::format_series_value(figures, r); };
+
+  SeriesAnswer answer;
+  answer.series = preferred.name;
+  answer.tolerance_per_mille = preferred.tolerance_per_mille;
+  answer.closest = notation(bracket.closest);
+  answer.exact = series::is_exact_match(value, bracket.closest);
+  if (!answer.exact) {
+    answer.lower = closest_is_lower ? answer.closest : notation(bracket.lower);
+    answer.upper = closest_is_lower ? notation(bracket.upper) : answer.closest;
+    answer.below = reference::deviation_text(bracket.below_pct);
+    answer.above = reference::deviation_text(bracket.above_pct);
+  }
+  const series::ExactValue closest =
+      series::exact_series_value(table, closest_is_lower ? lower : lower + 1, scale);
+  answer.low = series::scaled_per_mille(closest, -preferred.tolerance_per_mille);
+  answer.high = series::scaled_per_mille(closest, preferred.tolerance_per_mille);
+  return answer;
+}
+
+SeriesAnswers series_answers(std::span<char> typed_line) {
+  series::ensure_extended_precision();  // called apart from the dialogue, which would set it
+  const TypedEntry typed = read_typed_entry(typed_line);
+  SeriesAnswers answers;
+  if (typed.ends_dialogue || typed.outcome.kind != ParseKind::accepted) {
+    return answers;
+  }
+  for (const series::PreferredSeries& preferred : series::every_series) {
+    answers.rows.at(answers.count++) = series_answer(preferred, typed.outcome.desired_value);
+  }
+  return answers;
+}
+
+}  // namespace dialogue
