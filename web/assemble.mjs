@@ -59,6 +59,7 @@ const scripts = [
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
   asModuleScript(withFactoryGlobal(read(options.module))),
   asModuleScript(read(join(here, 'bands.js'))),
+  asModuleScript(read(join(here, 'terminal_keys.js'))),
   asModuleScript(read(join(here, 'page.js'))),
 ].join('\n');
 

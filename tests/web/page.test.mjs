@@ -1,7 +1,8 @@
 // The page in a browser, against the native program at a terminal: the same keys must leave the
-// same rows and the same cursor on both screens, through entries, editing, history, pastes,
-// resizes and every way a dialogue ends; and the page's own part (its words at the end, the
-// new dialogue, the keys for phones, what a screen reader gets) works from a file on disk with
+// same rows and the same cursor on both screens, through entries, editing, text inserted without
+// a key, history, pastes, resizes and every way a dialogue ends; and the page's own part (its
+// words at the end, the next dialogue below the last and its first key, copying, the way out of
+// the terminal, the keys for phones, what a screen reader gets) works from a file on disk with
 // no network; and beside the terminal, the colour bands of the latest answer.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -25,6 +26,24 @@ const pipedTranscript = (entries) =>
       .split('\r\n')
       .map((line) => line.replace(/\s+$/u, ''))
       .filter((line) => line !== '');
+// Its answer to one line: what follows the banner and the line, up to the next prompt.
+const pipedAnswer = (line) => pipedTranscript([line]).slice(5, -1);
+
+const prompt = 'Desired value:';
+// The rows of the latest answer on a screen: those between the row of the line entered and the
+// prompt the cursor is on.
+const latestAnswer = ({rows, cursor}) => {
+  const above = rows.slice(0, cursor.y);
+  return above.slice(above.findLastIndex((row) => row.startsWith(prompt)) + 1);
+};
+
+// The latest dialogue on a screen, from its banner on, with the cursor counted from there: what
+// a program just started shows.
+const bannerRow = '===== Tavrimel =====';
+const latestDialogue = ({rows, cursor}) => {
+  const start = rows.lastIndexOf(bannerRow);
+  return {rows: rows.slice(start), cursor: {x: cursor.x, y: cursor.y - start}};
+};
 
 async function withPair(viewport, body) {
   const pair = await Pair.open(browser, viewport);
@@ -70,7 +89,8 @@ describe('the page beside the native program', () => {
       const entries = ['4.8k', '220', 'abc', '0.05', '101M', '2.2M'];
       for (const entry of entries) {
         await pair.keys((keyboard) => enter(keyboard, entry));
-        await expectSameScreens(pair, `after ${entry}`);
+        const screen = await expectSameScreens(pair, `after ${entry}`);
+        assert.deepEqual(latestAnswer(screen), pipedAnswer(entry), `the answer to ${entry}`);
         if (entry === entries[0]) {
           // What a person sees after a first entry, beside the page: for looking at, not judged.
           await pair.page.page.screenshot({path: join(dirname(pagePath), 'screenshot.png')});
@@ -120,8 +140,41 @@ describe('the page beside the native program', () => {
         assert.equal(editing.rows[editing.cursor.y].startsWith('Desired value: '), true);
         await pair.keys((keyboard) => keyboard.press('Enter'));
         const answered = await expectSameScreens(pair, `after Enter on ${keys.join(' ')}`);
-        const [expected] = pipedTranscript([line]).slice(5, 6);
-        assert.ok(answered.rows.includes(expected), `"${line}" was entered: ${expected}`);
+        assert.deepEqual(latestAnswer(answered), pipedAnswer(line), `"${line}" was entered`);
+      }
+    });
+  });
+
+  test('text inserted without a key press reaches the tool as typed', async () => {
+    // What on-screen keyboards, input methods and emoji pickers send: an insertion (i:), beside
+    // keys typed (t:) and pressed. Each case: then the line on the prompt's row, which Enter sends.
+    const cases = [
+      {keys: ['i:4.7kΩ'], line: '4.7kΩ'},
+      {keys: ['i:Ω'], line: 'Ω'},
+      {keys: ['i:é'], line: 'é'},
+      {keys: ['t:4.7', 'i:k'], line: '4.7k'},
+      {keys: ['i:2', 'i:2', 'i:0'], line: '220'},
+      {keys: ['i:Ωé', 't:4', 'ArrowLeft', 'Backspace'], line: 'Ω4'},
+    ];
+    await withPair({}, async (pair) => {
+      for (const {keys, line} of cases) {
+        await pair.keys(async (keyboard) => {
+          for (const key of keys) {
+            if (key.startsWith('i:')) {
+              await keyboard.insertText(key.slice(2));
+            } else if (key.startsWith('t:')) {
+              await keyboard.type(key.slice(2));
+            } else {
+              await keyboard.press(key);
+            }
+          }
+        });
+        const editing = await expectSameScreens(pair, `while editing ${keys.join(' ')}`);
+        assert.equal(editing.rows[editing.cursor.y], `${prompt} ${line}`);
+        await pair.keys((keyboard) => keyboard.press('Enter'));
+        const answered = await expectSameScreens(pair, `after Enter on ${keys.join(' ')}`);
+        assert.deepEqual(latestAnswer(answered), pipedAnswer(line), `"${line}" was entered`);
+        assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), true);
       }
     });
   });
