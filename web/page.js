@@ -385,8 +385,19 @@
   restartButton.addEventListener('click', () => startDialogue());
 
   // Ctrl+C or Cmd+C with a selection copies it; Escape then Tab leaves the terminal; text
-  // inserted without a key press reaches the tool (web/terminal_keys.js).
-  window.tavrimelKeys.attach(terminal, {copied: (done) => copied('The selection is', done)});
+  // inserted without a key press reaches the tool (web/terminal_keys.js). The Tab that leaves
+  // reaches a running dialogue as Shift+Tab, which the tool ignores: the Escape before it, which
+  // the tool holds to join the next key (Escape then b is Alt+b), then joins that one, and the
+  // first key typed on coming back is that key alone.
+  const shiftTab = '\x1b[Z';
+  window.tavrimelKeys.attach(terminal, {
+    copied: (done) => copied('The selection is', done),
+    leaving: () => {
+      if (running) {
+        terminal.input(shiftTab, true);
+      }
+    },
+  });
   // The terminal's input field tells a screen reader of the way out, as the page's text does.
   terminal.textarea.setAttribute('aria-describedby', 'terminal-help');
 

@@ -32,7 +32,8 @@
   const copyKey = (event) => (event.key === 'c' || event.key === 'C') && !event.altKey &&
                              !event.shiftKey && event.ctrlKey !== event.metaKey;
 
-  // hooks.copied(what) hears of a selection copied (what: true) or not (false).
+  // hooks.copied(done) hears of a selection copied (done: true) or not (false);
+  // hooks.leaving() of the way out taken, once the Escape before it has been typed.
   const attach = (terminal, hooks) => {
     // The key after Escape: a Tab there leaves the terminal (Shift+Tab backwards) as the browser
     // moves the focus, and is not typed. The Escape itself reaches the tool, as always.
@@ -44,11 +45,15 @@
       const leaving = afterEscape && event.key === 'Tab' && plain(event);
       afterEscape = event.key === 'Escape' && plain(event) && !event.shiftKey;
       if (leaving) {
+        hooks.leaving();
         return false;  // xterm.js leaves the key alone: the browser's Tab moves the focus
       }
       if (copyKey(event) && terminal.hasSelection()) {
+        // As a terminal window does, the selection goes once copied: the next Ctrl+C is the tool's.
         event.preventDefault();
-        copyText(terminal.getSelection()).then(hooks.copied);
+        const selected = terminal.getSelection();
+        terminal.clearSelection();
+        copyText(selected).then(hooks.copied);
         return false;
       }
       return true;

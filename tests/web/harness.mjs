@@ -175,17 +175,19 @@ export class PageSide {
     return this.page.evaluate(() => navigator.clipboard.readText());
   }
 
-  // From now on, the time of each frame the page draws; longestFrameGap() gives the longest time
-  // between two of them (or since the last one) in ms, and how many there were.
+  // The time of each frame the page draws, from the first, which comes before this returns;
+  // longestFrameGap() gives the longest time between two of them (or since the last one) in ms,
+  // and how many there were.
   async watchFrames() {
-    await this.page.evaluate(() => {
+    await this.page.evaluate(() => new Promise((watching) => {
       window.frameTimes = [];
       const drawn = (time) => {
         window.frameTimes.push(time);
         requestAnimationFrame(drawn);
+        watching();
       };
       requestAnimationFrame(drawn);
-    });
+    }));
   }
 
   async longestFrameGap() {
