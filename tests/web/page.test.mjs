@@ -407,7 +407,8 @@ describe('the page itself', () => {
       await pair.keys((keyboard) => enter(keyboard, '4.8k'));
       await expectSameScreens(pair, 'an answer at phone width');
       // Up from the button bar brings back the entry, as the key does.
-      await pair.keys((_, page) => page.page.getByRole('button', {name: /^Up/u}).click());
+      const up = pair.page.page.getByRole('button', {name: /Up: the previous entry/u});
+      await pair.keys(() => up.click());
       const screen = await expectSameScreens(pair, 'the Up button');
       assert.equal(screen.rows[screen.cursor.y], 'Desired value: 4.8k');
       assert.equal(await pair.page.page.evaluate(
@@ -437,31 +438,39 @@ describe('the page itself', () => {
   });
 
   test('by keyboard alone: Escape then Tab leaves the terminal, which says so', async () => {
-    const focusedText = (side) => side.page.evaluate(() => (
-      document.activeElement?.classList.contains('xterm-helper-textarea')
-          ? 'the terminal' : document.activeElement?.textContent ?? ''));
+    // Where the focus is: in the terminal, after it in the page or before it (the page itself).
+    const focusPlace = (side) => side.page.evaluate(() => {
+      const terminal = document.getElementById('terminal');
+      const focused = document.activeElement;
+      if (terminal.contains(focused)) {
+        return 'the terminal';
+      }
+      const after = terminal.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING;
+      return after ? 'after the terminal' : 'before the terminal';
+    });
     await withPair({}, async (pair) => {
       const {page} = pair.page;
-      // The way out is the terminal's description, and on the page beside it.
-      const describedBy = await page.locator('.xterm-helper-textarea').getAttribute(
-          'aria-describedby');
-      assert.ok(describedBy, 'the terminal has a description');
-      const help = page.locator(`[id="${describedBy}"]`);
-      assert.match(await help.textContent(), /Escape, then Tab/u);
-      assert.equal(await help.isVisible(), true);
+      // The way out is the terminal's description, as a screen reader gets it from the browser,
+      // and on the page beside the terminal.
+      const cdp = await pair.page.context.newCDPSession(page);
+      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+      const input = nodes.find((node) => node.role?.value === 'textbox' &&
+                                         node.name?.value === 'Terminal input');
+      assert.match(input?.description?.value ?? '', /to leave it, press Escape, then Tab/u);
+      assert.equal(await page.getByText('to leave it, press Escape, then Tab').isVisible(), true);
 
       await pair.keys(async (keyboard) => {
         await keyboard.type('4.7');
         await keyboard.press('Escape');
         await keyboard.press('Tab');
       });
-      assert.equal(await focusedText(pair.page), '\u2191', 'out, on the first key button');
+      assert.equal(await focusPlace(pair.page), 'after the terminal');
       await expectSameScreens(pair, 'the Escape reaches the tool, the Tab does not');
       await pair.keys(async (keyboard) => {
         await keyboard.press('Shift+Tab');
         await keyboard.type('k');
       });
-      assert.equal(await focusedText(pair.page), 'the terminal', 'back with Shift+Tab');
+      assert.equal(await focusPlace(pair.page), 'the terminal', 'back with Shift+Tab');
       await pair.keys((keyboard) => keyboard.press('Enter'));
       const answered = await expectSameScreens(pair, 'the line typed on after coming back');
       assert.deepEqual(latestAnswer(answered), pipedAnswer('4.7k'));
@@ -470,7 +479,7 @@ describe('the page itself', () => {
       await pair.keys((keyboard) => keyboard.press('Control+c'));
       await page.keyboard.press('Escape');
       await page.keyboard.press('Shift+Tab');
-      assert.notEqual(await focusedText(pair.page), 'the terminal');
+      assert.equal(await focusPlace(pair.page), 'before the terminal');
       assert.equal(await page.evaluate(() => window.tavrimelPage.running()), false);
       assert.equal(await pair.page.takeTyped(), '\x1b', 'the Escape alone was typed');
     });
