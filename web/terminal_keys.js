@@ -33,7 +33,7 @@
                              !event.shiftKey && event.ctrlKey !== event.metaKey;
 
   // hooks.copied(done) hears of a selection copied (done: true) or not (false);
-  // hooks.leaving() of the way out taken, once the Escape before it has been typed.
+  // hooks.leaving() of the way out taken (the Escape before it has reached the tool).
   const attach = (terminal, hooks) => {
     // The key after Escape: a Tab there leaves the terminal (Shift+Tab backwards) as the browser
     // moves the focus, and is not typed. The Escape itself reaches the tool, as always.
