@@ -1,19 +1,34 @@
 // The page around the tool: an xterm.js terminal, and the host object through which the
 // WebAssembly build's console waits for keys, writes the screen and learns its width
 // (web/host_contract.md). Each call of the module's factory runs one dialogue; when it ends, by
-// an empty entry, Ctrl-D or Ctrl-C, the page says so in its own words and starts a new one on a
-// key or on its button. A module script, as the tool's module before it: both run in order once
-// the document is read.
+// an empty entry, Ctrl-D or Ctrl-C, the page says so in its own words and starts a new one below
+// it on a key or on its button. A module script, as the tool's module before it: both run in
+// order once the document is read.
 
 (() => {
   const encoder = new TextEncoder();
   const descriptors = new Set([0, 1]);  // the keys' side and the output
 
+  // How long the tool may run on keys given at once before the page draws: a paste is answered
+  // in slices of this length, each followed by a frame or more.
+  const sliceMs = 25;
+  // A new task, after which the browser may draw and handle input: a posted message, which
+  // unlike a timer is not held back for nesting.
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+
   // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
   // them; at most one wait of the tool's is pending at a time, since it runs on one thread.
   class Host {
     // heard.line(bytes) hears of each line the tool reads, with a copy of its bytes;
-    // heard.goingOn() of each wait for keys, which shows that the dialogue goes on.
+    // heard.goingOn() of each wait for keys, which shows that the dialogue goes on;
+    // heard.output(bytes) of each write to the screen, with the terminal's copy.
     constructor(terminal, heard) {
       this.terminal = terminal;
       this.heard = heard;
@@ -22,6 +37,7 @@
       this.ended = false;
       this.raw = false;
       this.waiting = null;  // {resolve, maxBytes, timeoutMs, timer}
+      this.sliceStart = null;  // when the tool last went on after a Promise of this host's
     }
 
     // --- what the tool calls ---
@@ -47,30 +63,22 @@
     }
 
     // Keys already waiting are given at once, without a Promise: the tool then goes on
-    // without being suspended, which keeps a long paste quick.
+    // without being suspended, which keeps a long paste quick. Once it has gone on so for a
+    // slice, the wait is answered on a new task, so that the page draws what it wrote.
     waitForKeys(maxBytes, timeoutMs) {
       this.heard.goingOn();
       if (this.waiting) {
         this.finish({event: 'ended'});  // a second wait means the first was given up
       }
-      const ready = this.answer(Math.max(1, maxBytes));
-      if (ready !== null) {
-        return ready;
+      const now = performance.now();
+      this.sliceStart ??= now;
+      if (now - this.sliceStart >= sliceMs) {
+        return nextTask().then(() => {
+          this.sliceStart = performance.now();
+          return this.waitNow(maxBytes, timeoutMs);
+        });
       }
-      if (timeoutMs === 0) {
-        return {event: 'timed_out'};
-      }
-      return new Promise((resolve) => {
-        const waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
-        this.waiting = waiting;
-        if (timeoutMs > 0) {
-          waiting.timer = setTimeout(() => {
-            if (this.waiting === waiting) {
-              this.finish({event: 'timed_out'});
-            }
-          }, timeoutMs);
-        }
-      });
+      return this.waitNow(maxBytes, timeoutMs);
     }
 
     write(fd, bytes) {
@@ -79,7 +87,9 @@
       }
       // The bytes may be a view of the module's memory, which changes before xterm.js parses
       // them: the terminal gets its own copy.
-      this.terminal.write(bytes.slice());
+      const copy = bytes.slice();
+      this.terminal.write(copy);
+      this.heard.output(copy);
       return true;
     }
 
@@ -118,6 +128,28 @@
     }
 
     // --- inside ---
+
+    // The wait answered now if it can be, or else a Promise of its answer.
+    waitNow(maxBytes, timeoutMs) {
+      const ready = this.answer(Math.max(1, maxBytes));
+      if (ready !== null) {
+        return ready;
+      }
+      if (timeoutMs === 0) {
+        return {event: 'timed_out'};
+      }
+      return new Promise((resolve) => {
+        const waiting = {resolve, maxBytes: Math.max(1, maxBytes), timeoutMs, timer: null};
+        this.waiting = waiting;
+        if (timeoutMs > 0) {
+          waiting.timer = setTimeout(() => {
+            if (this.waiting === waiting) {
+              this.finish({event: 'timed_out'});
+            }
+          }, timeoutMs);
+        }
+      });
+    }
 
     // What a wait can be answered with now, or null if nothing.
     answer(maxBytes) {
@@ -160,6 +192,7 @@
         clearTimeout(timer);
       }
       this.waiting = null;
+      this.sliceStart = performance.now();
       resolve(answer);
     }
   }
@@ -170,10 +203,14 @@
   const plain = '\x1b[0m';
   // No cursor while no dialogue runs; the reset before the next one shows it again.
   const hideCursor = '\x1b[?25l';
+  // Before each dialogue, the terminal's modes and colours as new (a soft reset, DECSTR), the
+  // earlier dialogues left on the screen above, as a terminal window keeps them.
+  const softReset = '\x1b[!p';
 
   const terminalElement = document.getElementById('terminal');
   const statusText = document.getElementById('status-text');
   const restartButton = document.getElementById('restart');
+  const copyAnswerButton = document.getElementById('copy-answer');
 
   // The widest line the dialogue writes, a result line with both neighbours, has a row of its
   // own at the largest of these fonts that gives the terminal that many columns (at 360 CSS px,
@@ -215,6 +252,8 @@
   let host = null;
   let running = false;
 
+  // What the status says of the dialogue's end, kept while a copy is told of.
+  let endWords = '';
   const announce = (text) => {
     statusText.textContent = text;
   };
@@ -228,8 +267,14 @@
     // Two rows, each narrower than the tool's widest line, so that neither wraps.
     terminal.write(`\r\n${pageColour}[${words}\r\nPress any key or "New dialogue" to start again.]` +
                    `${plain}\r\n${hideCursor}`);
-    announce(`${words} Press any key or the New dialogue button to start again.`);
+    endWords = `${words} Press any key or the New dialogue button to start again.`;
+    announce(endWords);
     restartButton.hidden = false;
+  };
+
+  const copied = (what, done) => {
+    const words = done ? `${what} copied.` : `${what} could not be copied.`;
+    announce(running ? words : `${words} ${endWords}`);
   };
 
   // The module compiled once, for the dialogues after the first.
@@ -253,22 +298,64 @@
         pending = window.tavrimelWorkbench.lineEntered(tool.current, bytes);
       },
       goingOn: show,
+      output: () => {},
     };
   };
 
-  const startDialogue = async () => {
+  // The latest answer as the screen shows it, for the copy button: the rows the tool ends
+  // after a line is entered and before it waits for keys again, less the rest of the entry's
+  // row before the first and the next prompt after the last.
+  let latestAnswer = '';
+  const escapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|[^[])/gu;
+  const answerHeard = () => {
+    let written = null;  // the bytes since the line was entered, as they were written
+    return {
+      line: () => {
+        written = [];
+      },
+      output: (bytes) => {
+        written?.push(bytes);
+      },
+      goingOn: () => {
+        if (written === null) {
+          return;
+        }
+        const decoder = new TextDecoder();
+        const text = written.map((bytes) => decoder.decode(bytes, {stream: true})).join('') +
+                     decoder.decode();
+        written = null;
+        const rows = text.replace(escapeSequence, '').split('\r\n').slice(1, -1);
+        if (rows.length > 0) {
+          latestAnswer = rows.join('\n');
+          copyAnswerButton.disabled = false;
+        }
+      },
+    };
+  };
+
+  // Each of the page's listeners hears all the host tells.
+  const heardBy = (listeners) => ({
+    line: (bytes) => listeners.forEach((listener) => listener.line(bytes)),
+    goingOn: () => listeners.forEach((listener) => listener.goingOn()),
+    output: (bytes) => listeners.forEach((listener) => listener.output(bytes)),
+  });
+
+  // firstKeys: what the key that started it typed, the dialogue's first keys.
+  const startDialogue = async (firstKeys = '') => {
     if (host) {
       host.end();
     }
     const tool = {current: null};
-    const dialogueHost = new Host(terminal, toolsHeard(tool));
+    const dialogueHost = new Host(terminal, heardBy([toolsHeard(tool), answerHeard()]));
     host = dialogueHost;
     running = true;
     restartButton.hidden = true;
+    endWords = '';
     announce('');
     window.tavrimelWorkbench.dialogueStarted();
-    terminal.reset();
+    terminal.write(softReset);
     terminal.focus();
+    dialogueHost.typed(firstKeys);
     try {
       tool.current = await window.tavrimelFactory({
         tavrimelHost: dialogueHost,
@@ -285,11 +372,18 @@
     }
   };
 
+  // Keys that only start a dialogue: passed on, Enter, Ctrl-C or Ctrl-D would end it at once.
+  const startingOnly = new Set(['\r', '\x03', '\x04']);
+  // What no key typed starts a dialogue with: Escape alone, the first half of the way out of the
+  // terminal (Escape then Tab), and the terminal's answer to a question of the dialogue that
+  // ended before it came.
+  const startsNothing = (data) => data === '\x1b' || /^\x1b\[\d+;\d+R$/u.test(data);
+
   terminal.onData((data) => {
     if (running) {
       host.typed(data);
-    } else {
-      startDialogue();  // the key that starts a dialogue is not one of its keys
+    } else if (!startsNothing(data)) {
+      startDialogue(startingOnly.has(data) ? '' : data);
     }
   });
   terminal.onResize(() => {
@@ -298,7 +392,30 @@
     }
   });
 
-  restartButton.addEventListener('click', startDialogue);
+  restartButton.addEventListener('click', () => startDialogue());
+
+  // Ctrl+C or Cmd+C with a selection copies it; Escape then Tab leaves the terminal; text
+  // inserted without a key press reaches the tool (web/terminal_keys.js). The Tab that leaves
+  // reaches a running dialogue as Shift+Tab, which the tool ignores: the Escape before it, which
+  // the tool holds to join the next key (Escape then b is Alt+b), then joins that one, and the
+  // first key typed on coming back is that key alone.
+  const shiftTab = '\x1b[Z';
+  window.tavrimelKeys.attach(terminal, {
+    copied: (done) => copied('The selection is', done),
+    leaving: () => {
+      if (running) {
+        terminal.input(shiftTab, true);
+      }
+    },
+  });
+  // The terminal's input field tells a screen reader of the way out, as the page's text does.
+  terminal.textarea.setAttribute('aria-describedby', 'terminal-help');
+
+  // The copy button does not take the focus from the terminal either, for a phone's keyboard.
+  copyAnswerButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  copyAnswerButton.addEventListener('click', async () => {
+    copied('The latest answer is', await window.tavrimelKeys.copyText(latestAnswer));
+  });
 
   // The keys a phone's keyboard lacks. A press must not take the focus from the terminal, or
   // the on-screen keyboard would close.

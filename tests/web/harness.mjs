@@ -110,9 +110,9 @@ export class PageSide {
   }
 
   // Until the tool waits for keys with none left, and the terminal has parsed all it was given.
-  async settle() {
+  async settle(timeout = deadlineMs) {
     await this.page.waitForFunction(() => window.tavrimelPage.idle(), null,
-                                    {timeout: deadlineMs, polling: 10});
+                                    {timeout, polling: 10});
     await this.page.evaluate(() => new Promise((done) => window.tavrimelPage.terminal.write('', done)));
   }
 
@@ -164,6 +164,42 @@ export class PageSide {
       target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
                                                         cancelable: true}));
     }, text);
+  }
+
+  // What the page put on the clipboard. allowClipboard() first lets it write there, as a user's
+  // browser lets a page that copies on a key or a click.
+  async allowClipboard() {
+    await this.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  }
+
+  async clipboard() {
+    return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+
+  // The time of each frame the page draws, from the first, which comes before this returns;
+  // longestFrameGap() gives the longest time between two of them (or since the last one) in ms,
+  // and how many there were.
+  async watchFrames() {
+    await this.page.evaluate(() => new Promise((watching) => {
+      window.frameTimes = [];
+      const drawn = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(drawn);
+        watching();
+      };
+      requestAnimationFrame(drawn);
+    }));
+  }
+
+  async longestFrameGap() {
+    return this.page.evaluate(() => {
+      const times = [...window.frameTimes, performance.now()];
+      let longest = 0;
+      for (let index = 1; index < times.length; ++index) {
+        longest = Math.max(longest, times[index] - times[index - 1]);
+      }
+      return {longest, frames: times.length - 1};
+    });
   }
 
   // The window's width changed: the terminal's columns follow it.

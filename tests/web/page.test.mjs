@@ -1,7 +1,8 @@
 // The page in a browser, against the native program at a terminal: the same keys must leave the
-// same rows and the same cursor on both screens, through entries, editing, history, pastes,
-// resizes and every way a dialogue ends; and the page's own part (its words at the end, the
-// new dialogue, the keys for phones, what a screen reader gets) works from a file on disk with
+// same rows and the same cursor on both screens, through entries, editing, text inserted without
+// a key, history, pastes, resizes and every way a dialogue ends; and the page's own part (its
+// words at the end, the next dialogue below the last and its first key, copying, the way out of
+// the terminal, the keys for phones, what a screen reader gets) works from a file on disk with
 // no network; and beside the terminal, the colour bands of the latest answer.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -25,6 +26,24 @@ const pipedTranscript = (entries) =>
       .split('\r\n')
       .map((line) => line.replace(/\s+$/u, ''))
       .filter((line) => line !== '');
+// Its answer to one line: what follows the banner and the line, up to the next prompt.
+const pipedAnswer = (line) => pipedTranscript([line]).slice(5, -1);
+
+const prompt = 'Desired value:';
+// The rows of the latest answer on a screen: those between the row of the line entered and the
+// prompt the cursor is on.
+const latestAnswer = ({rows, cursor}) => {
+  const above = rows.slice(0, cursor.y);
+  return above.slice(above.findLastIndex((row) => row.startsWith(prompt)) + 1);
+};
+
+// The latest dialogue on a screen, from its banner on, with the cursor counted from there: what
+// a program just started shows.
+const bannerRow = '===== Tavrimel =====';
+const latestDialogue = ({rows, cursor}) => {
+  const start = rows.lastIndexOf(bannerRow);
+  return {rows: rows.slice(start), cursor: {x: cursor.x, y: cursor.y - start}};
+};
 
 async function withPair(viewport, body) {
   const pair = await Pair.open(browser, viewport);
@@ -61,6 +80,24 @@ const toolRows = (rows, last) => {
 const pageWords = '[The dialogue has ended.';
 const paneNotice = 'Pane is dead';
 
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// The latest dialogue on the page against the native program just started and given the bytes
+// once it asks for an entry: the same rows and cursor from the banner on.
+async function expectFreshDialogue(side, bytes, what) {
+  const fresh = new NativeSide(await side.size());
+  try {
+    await eventually(() => fresh.screen(), ({rows}) => rows.includes(prompt));
+    fresh.type(bytes);
+    const page = latestDialogue(await side.screen());
+    const native = await eventually(() => fresh.screen(), (screen) => same(screen, page));
+    assert.deepEqual(page, native, what);
+    return page;
+  } finally {
+    fresh.close();
+  }
+}
+
 describe('the page beside the native program', () => {
   test('the first screen, and entries of every kind of answer', async () => {
     await withPair({}, async (pair) => {
@@ -70,7 +107,8 @@ describe('the page beside the native program', () => {
       const entries = ['4.8k', '220', 'abc', '0.05', '101M', '2.2M'];
       for (const entry of entries) {
         await pair.keys((keyboard) => enter(keyboard, entry));
-        await expectSameScreens(pair, `after ${entry}`);
+        const screen = await expectSameScreens(pair, `after ${entry}`);
+        assert.deepEqual(latestAnswer(screen), pipedAnswer(entry), `the answer to ${entry}`);
         if (entry === entries[0]) {
           // What a person sees after a first entry, beside the page: for looking at, not judged.
           await pair.page.page.screenshot({path: join(dirname(pagePath), 'screenshot.png')});
@@ -120,8 +158,41 @@ describe('the page beside the native program', () => {
         assert.equal(editing.rows[editing.cursor.y].startsWith('Desired value: '), true);
         await pair.keys((keyboard) => keyboard.press('Enter'));
         const answered = await expectSameScreens(pair, `after Enter on ${keys.join(' ')}`);
-        const [expected] = pipedTranscript([line]).slice(5, 6);
-        assert.ok(answered.rows.includes(expected), `"${line}" was entered: ${expected}`);
+        assert.deepEqual(latestAnswer(answered), pipedAnswer(line), `"${line}" was entered`);
+      }
+    });
+  });
+
+  test('text inserted without a key press reaches the tool as typed', async () => {
+    // What on-screen keyboards, input methods and emoji pickers send: an insertion (i:), beside
+    // keys typed (t:) and pressed. Each case: then the line on the prompt's row, which Enter sends.
+    const cases = [
+      {keys: ['i:4.7kΩ'], line: '4.7kΩ'},
+      {keys: ['i:Ω'], line: 'Ω'},
+      {keys: ['i:é'], line: 'é'},
+      {keys: ['t:4.7', 'i:k'], line: '4.7k'},
+      {keys: ['i:2', 'i:2', 'i:0'], line: '220'},
+      {keys: ['i:Ωé', 't:4', 'ArrowLeft', 'Backspace'], line: 'Ω4'},
+    ];
+    await withPair({}, async (pair) => {
+      for (const {keys, line} of cases) {
+        await pair.keys(async (keyboard) => {
+          for (const key of keys) {
+            if (key.startsWith('i:')) {
+              await keyboard.insertText(key.slice(2));
+            } else if (key.startsWith('t:')) {
+              await keyboard.type(key.slice(2));
+            } else {
+              await keyboard.press(key);
+            }
+          }
+        });
+        const editing = await expectSameScreens(pair, `while editing ${keys.join(' ')}`);
+        assert.equal(editing.rows[editing.cursor.y], `${prompt} ${line}`);
+        await pair.keys((keyboard) => keyboard.press('Enter'));
+        const answered = await expectSameScreens(pair, `after Enter on ${keys.join(' ')}`);
+        assert.deepEqual(latestAnswer(answered), pipedAnswer(line), `"${line}" was entered`);
+        assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), true);
       }
     });
   });
@@ -157,6 +228,25 @@ describe('the page beside the native program', () => {
         assert.ok(rows.includes(line), `the page shows "${line}"`);
       }
       assert.equal(rows[rows.length - 1], 'Desired value:');
+    });
+  });
+
+  test('a long paste is answered in slices, the page drawing at least every 100 ms', async () => {
+    // About 30 KB of lines of every kind of answer. Answered in one go, they held the page for
+    // over a second with no frame (bench/page_paste_frames.mjs measures 100 KB).
+    const lines = ['4.8k', '220', 'abc', '1.5M', '0.05', '4.7kΩ'];
+    const unit = `${lines.join('\n')}\n`;
+    const text = unit.repeat(Math.ceil(30 * 1024 / unit.length));
+    await withPair({}, async (pair) => {
+      await pair.page.watchFrames();
+      await pair.keys(async (_, page) => {
+        await page.paste(text);
+        await page.settle(120000);
+      });
+      const {longest, frames} = await pair.page.longestFrameGap();
+      assert.ok(longest <= 100, `${longest.toFixed(1)} ms without a frame (${frames} frames)`);
+      const screen = await expectSameScreens(pair, 'after the paste');
+      assert.deepEqual(latestAnswer(screen), pipedAnswer(lines[lines.length - 1]));
     });
   });
 
@@ -213,7 +303,7 @@ describe('the end of a dialogue and the next one', () => {
     }},
   ];
   for (const ending of endings) {
-    test(`${ending.name} ends it; the page says so and a key starts a new one`, async () => {
+    test(`${ending.name} ends it; the page says so and a key starts a new one below`, async () => {
       await withPair({}, async (pair) => {
         await pair.keys(ending.keys);
         assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
@@ -230,23 +320,60 @@ describe('the end of a dialogue and the next one', () => {
         assert.match(await status.textContent(), /dialogue has ended/u);
         assert.equal(await pair.page.page.locator('#restart').isVisible(), true);
 
-        // A key starts the next dialogue on a clean screen, as a new program would show it.
+        // A key starts the next dialogue below the last, as a new program would show it, with
+        // that key as its first; the earlier dialogue stays above it.
         await pair.page.keyboard.press('x');
         await pair.page.settle();
-        const fresh = new NativeSide(await pair.page.size());
-        try {
-          const again = await pair.page.screen();
-          const expected = await eventually(() => fresh.screen(),
-                                            (screen) => JSON.stringify(screen) === JSON.stringify(again));
-          assert.deepEqual(again, expected, 'the new dialogue starts as the program does');
-          assert.equal(await status.textContent(), '');
-          assert.equal(await pair.page.page.locator('#restart').isVisible(), false);
-        } finally {
-          fresh.close();
-        }
+        await expectFreshDialogue(pair.page, 'x', 'the new dialogue starts as the program does');
+        assert.equal(await status.textContent(), '');
+        assert.equal(await pair.page.page.locator('#restart').isVisible(), false);
+        const rows = await pair.page.allRows();
+        const earlier = rows.slice(0, rows.lastIndexOf(bannerRow));
+        assert.deepEqual(earlier, page.rows, 'the earlier dialogue and the page\'s words above');
       });
     });
   }
+
+  test('the key that starts the next dialogue is its first; Enter, Ctrl-C, Ctrl-D only start it',
+       async () => {
+    // Each case: the keys after the end, the bytes the page's terminal makes of them, and those
+    // the new dialogue is given.
+    const cases = [
+      {keys: (keyboard) => enter(keyboard, '4.8k'), typed: '4.8k\r', given: '4.8k\r',
+       answer: pipedAnswer('4.8k')},
+      {keys: (keyboard) => keyboard.press('Enter'), typed: '\r', given: ''},
+      {keys: (keyboard) => keyboard.press('Control+c'), typed: '\x03', given: ''},
+      {keys: (keyboard) => keyboard.press('Control+d'), typed: '\x04', given: ''},
+      {keys: async (keyboard) => {
+        await keyboard.press('Tab');
+        await keyboard.type('1k');
+      }, typed: '\t1k', given: '\t1k'},
+      {keys: (keyboard) => keyboard.insertText('Ω'), typed: 'Ω', given: 'Ω'},
+      {keys: (keyboard) => keyboard.press('ArrowLeft'), typed: '\x1b[D', given: '\x1b[D'},
+    ];
+    const side = await PageSide.open(browser);
+    try {
+      for (const {keys, typed, given, answer} of cases) {
+        await side.keyboard.press('Control+c');  // ends the dialogue running, whatever its line
+        await side.settle();
+        assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
+        await side.takeTyped();
+        await keys(side.keyboard);
+        await side.settle();
+        assert.equal(await side.takeTyped(), typed);
+        assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), true,
+                     `${JSON.stringify(typed)} leaves the new dialogue running`);
+        const screen = await expectFreshDialogue(side, given, `after ${JSON.stringify(typed)}`);
+        if (answer) {
+          assert.deepEqual(latestAnswer(screen), answer);
+        }
+      }
+      assert.deepEqual(side.refused, []);
+      assert.deepEqual(side.errors, []);
+    } finally {
+      await side.close();
+    }
+  });
 
   test('the New dialogue button starts one too, and the old dialogue keeps no keys', async () => {
     const side = await PageSide.open(browser);
@@ -257,8 +384,14 @@ describe('the end of a dialogue and the next one', () => {
       await side.settle();
       await enter(side.keyboard, '4.7k');
       await side.settle();
-      const {rows} = await side.screen();
-      assert.deepEqual(rows.slice(4, 7), pipedTranscript(['4.7k']).slice(4, 7));
+      const {rows} = latestDialogue(await side.screen());
+      assert.deepEqual(rows, pipedTranscript(['4.7k']));
+      // The first dialogue, its banner to the page's words at its end, stays above the second.
+      const all = await side.allRows();
+      const earlier = all.slice(0, all.lastIndexOf(bannerRow));
+      assert.deepEqual(toolRows(earlier, pageWords), pipedTranscript([]));
+      assert.deepEqual(earlier.slice(-2).map((row) => row.slice(0, 24)),
+                       ['[The dialogue has ended.', 'Press any key or "New di']);
       assert.deepEqual(side.refused, []);
       assert.deepEqual(side.errors, []);
     } finally {
@@ -275,7 +408,8 @@ describe('the page itself', () => {
       await pair.keys((keyboard) => enter(keyboard, '4.8k'));
       await expectSameScreens(pair, 'an answer at phone width');
       // Up from the button bar brings back the entry, as the key does.
-      await pair.keys((_, page) => page.page.getByRole('button', {name: /^Up/u}).click());
+      const up = pair.page.page.getByRole('button', {name: /Up: the previous entry/u});
+      await pair.keys(() => up.click());
       const screen = await expectSameScreens(pair, 'the Up button');
       assert.equal(screen.rows[screen.cursor.y], 'Desired value: 4.8k');
       assert.equal(await pair.page.page.evaluate(
@@ -299,6 +433,138 @@ describe('the page itself', () => {
       assert.equal(await page.getAttribute('#status', 'aria-live'), 'polite');
       assert.equal(await page.locator('aside#bands').count(), 1);
       assert.deepEqual(side.refused, []);
+    } finally {
+      await side.close();
+    }
+  });
+
+  test('by keyboard alone: Escape then Tab leaves the terminal, which says so', async () => {
+    // Where the focus is: in the terminal, after it in the page or before it (the page itself).
+    const focusPlace = (side) => side.page.evaluate(() => {
+      const terminal = document.getElementById('terminal');
+      const focused = document.activeElement;
+      if (terminal.contains(focused)) {
+        return 'the terminal';
+      }
+      const after = terminal.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING;
+      return after ? 'after the terminal' : 'before the terminal';
+    });
+    await withPair({}, async (pair) => {
+      const {page} = pair.page;
+      // The way out is the terminal's description, as a screen reader gets it from the browser,
+      // and on the page beside the terminal.
+      const cdp = await pair.page.context.newCDPSession(page);
+      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+      const input = nodes.find((node) => node.role?.value === 'textbox' &&
+                                         node.name?.value === 'Terminal input');
+      assert.match(input?.description?.value ?? '', /to leave it, press Escape, then Tab/u);
+      assert.equal(await page.getByText('to leave it, press Escape, then Tab').isVisible(), true);
+
+      await pair.keys(async (keyboard) => {
+        await keyboard.type('4.7');
+        await keyboard.press('Escape');
+        await keyboard.press('Tab');
+      });
+      assert.equal(await focusPlace(pair.page), 'after the terminal');
+      await expectSameScreens(pair, 'the Escape reaches the tool, the Tab does not');
+      await pair.keys(async (keyboard) => {
+        await keyboard.press('Shift+Tab');
+        await keyboard.type('k');
+      });
+      assert.equal(await focusPlace(pair.page), 'the terminal', 'back with Shift+Tab');
+      await pair.keys((keyboard) => keyboard.press('Enter'));
+      const answered = await expectSameScreens(pair, 'the line typed on after coming back');
+      assert.deepEqual(latestAnswer(answered), pipedAnswer('4.7k'));
+
+      // Backwards, and from a dialogue that has ended, which the Escape does not start again.
+      await pair.keys((keyboard) => keyboard.press('Control+c'));
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focusPlace(pair.page), 'before the terminal');
+      assert.equal(await page.evaluate(() => window.tavrimelPage.running()), false);
+      assert.equal(await pair.page.takeTyped(), '\x1b', 'the Escape alone was typed');
+    });
+  });
+
+  test('the key buttons\' names begin with what they show', async () => {
+    const side = await PageSide.open(browser);
+    try {
+      const buttons = side.page.locator('#keys button');
+      const shown = await buttons.evaluateAll((all) => all.map((button) => button.textContent));
+      const names = [...(await side.page.locator('#keys').ariaSnapshot())
+                         .matchAll(/button "([^"]*)"/gu)].map((match) => match[1]);
+      assert.equal(names.length, shown.length, names.join(', '));
+      for (const [index, name] of names.entries()) {
+        assert.ok(name.startsWith(shown[index]), `"${name}" shows "${shown[index]}"`);
+      }
+    } finally {
+      await side.close();
+    }
+  });
+});
+
+describe('copying', () => {
+  test('Ctrl+C or Cmd+C with text selected copies it; without, Ctrl-C is the tool\'s', async () => {
+    await withPair({}, async (pair) => {
+      await pair.page.allowClipboard();
+      await pair.keys((keyboard) => enter(keyboard, '4.8k'));
+      const [e96, e24] = pipedAnswer('4.8k');
+      // Each row selected as a mouse would, then the key: the row on the clipboard, nothing typed.
+      for (const [key, row] of [['Control+c', e96], ['Meta+c', e24]]) {
+        await pair.keys(async (_, side) => {
+          await side.page.evaluate((text) => {
+            const {terminal} = window.tavrimelPage;
+            const buffer = terminal.buffer.active;
+            for (let line = 0; line < buffer.length; ++line) {
+              if (buffer.getLine(line).translateToString(true) === text) {
+                terminal.select(0, line, text.length);
+              }
+            }
+          }, row);
+          await side.keyboard.press(key);
+        });
+        assert.equal(await pair.page.clipboard(), row, `${key} copies the selection`);
+        assert.match(await pair.page.page.locator('#status-text').textContent(), /copied/u);
+        assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), true);
+        await expectSameScreens(pair, `${key}: the dialogue goes on`);
+      }
+      // The selection went with the copy: Ctrl-C ends the dialogue, as in the native program.
+      await pair.keys((keyboard) => keyboard.press('Control+c'));
+      assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
+      await eventually(() => pair.native.ended(), (ended) => ended);
+      assert.ok(pair.native.ended());
+    });
+  });
+
+  test('the copy button copies the latest answer, through the end of the dialogue', async () => {
+    const side = await PageSide.open(browser);
+    try {
+      await side.allowClipboard();
+      const button = side.page.getByRole('button', {name: 'Copy the latest answer'});
+      assert.equal(await button.count(), 1);
+      assert.equal(await button.isDisabled(), true, 'no answer yet');
+      const copiedAfter = async (keys) => {
+        await keys();
+        await side.settle();
+        await button.click();
+        await eventually(() => side.page.locator('#status-text').textContent(),
+                         (text) => text.includes('copied'));
+        return side.clipboard();
+      };
+      for (const entry of ['4.8k', 'abc', '220', '101M']) {
+        const copied = await copiedAfter(() => enter(side.keyboard, entry));
+        assert.equal(copied, pipedAnswer(entry).join('\n'), `the answer to ${entry}`);
+        assert.equal(await side.page.evaluate(
+                         () => document.activeElement?.classList.contains('xterm-helper-textarea')),
+                     true, 'the terminal keeps the focus');
+        await side.page.evaluate(() => navigator.clipboard.writeText(''));
+      }
+      const last = pipedAnswer('1.5M').join('\n');
+      assert.equal(await copiedAfter(() => side.paste('4.8k\nabc\n1.5M\n')), last, 'a paste');
+      assert.equal(await copiedAfter(() => side.keyboard.press('Enter')), last, 'after the end');
+      assert.match(await side.page.locator('#status-text').textContent(),
+                   /copied\. The dialogue has ended\./u);
+      assert.deepEqual(side.errors, []);
     } finally {
       await side.close();
     }
