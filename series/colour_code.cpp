@@ -21,9 +21,10 @@ constexpr bool every_scale_and_factor_is_a_power_of_ten() {
       return false;
     }
   }
-  return std::ranges::all_of(every_series, [](const PreferredSeries& preferred) {
-    return stands_for_power_of_ten(preferred.table.factor);
-  });
+  return std::all_of(every_series.begin(), every_series.end(),
+                     [](const PreferredSeries& preferred) {
+                       return stands_for_power_of_ten(preferred.table.factor);
+                     });
 }
 static_assert(every_scale_and_factor_is_a_power_of_ten(),
               "a decade's scale or a table's factor is no power of ten");
