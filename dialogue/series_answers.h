@@ -22,14 +22,19 @@ namespace dialogue {
 // One series' answer to a desired value.
 struct SeriesAnswer {
   std::string_view series;      // "E24"
-  int tolerance_per_mille = 0;  // of its parts: 50 for 5%
-  series::ShortText closest;    // in the notation the dialogue prints: "4.7K"
-  bool exact = false;           // an exact match: lower, upper, below and above are then empty
-  series::ShortText lower;      // the neighbours, as the result line names them
+  int tolerance_per_mille = 0;  // of the series' parts: 50 for 5%
+  // The closest value in the notation the dialogue prints ("4.7K"), and whether it is an exact
+  // match: then the neighbours and the deviations are empty.
+  series::ShortText closest;
+  bool exact = false;
+  // The neighbours as the result line names them, and their deviations in percent as it cuts
+  // them, without sign.
+  series::ShortText lower;
   series::ShortText upper;
-  series::ShortText below;  // the deviations in percent as the line cuts them, without sign
+  series::ShortText below;
   series::ShortText above;
-  series::ExactValue low;  // the closest value times 1 - tolerance and 1 + tolerance, ohms
+  // The closest value times 1 - tolerance and 1 + tolerance, in ohms.
+  series::ExactValue low;
   series::ExactValue high;
 };
 

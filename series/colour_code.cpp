@@ -6,6 +6,8 @@
 // (10^-3) or white (10^9) stops the build here.
 #include "series/colour_code.h"
 
+#include <algorithm>
+
 #include "series/bracket_rules.h"
 #include "series/extended.h"
 #include "series/series_table.h"
@@ -19,12 +21,10 @@ constexpr bool every_scale_and_factor_is_a_power_of_ten() {
       return false;
     }
   }
-  for (const PreferredSeries& preferred : every_series) {
-    if (!stands_for_power_of_ten(preferred.table.factor)) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(every_series.begin(), every_series.end(),
+                     [](const PreferredSeries& preferred) {
+                       return stands_for_power_of_ten(preferred.table.factor);
+                     });
 }
 static_assert(every_scale_and_factor_is_a_power_of_ten(),
               "a decade's scale or a table's factor is no power of ten");

@@ -71,14 +71,14 @@ constexpr SeriesTable written_table(std::span<const float> mantissas, float fact
 // The series of every other value of finer, from its first on; the same sentinel.
 constexpr SeriesTable every_other(const SeriesTable& finer) {
   SeriesTable table;
-  table.series_count = finer.series_count / 2;
+  const auto count = static_cast<std::size_t>(finer.series_count) / 2;
+  table.series_count = static_cast<int>(count);
   table.factor = finer.factor;
-  for (int slot = 1; slot <= table.series_count; ++slot) {
-    table.mantissas.at(static_cast<std::size_t>(slot)) =
-        finer.mantissas.at(static_cast<std::size_t>(2 * slot - 1));
+  for (std::size_t slot = 1; slot <= count; ++slot) {
+    table.mantissas.at(slot) = finer.mantissas.at(2 * slot - 1);
   }
-  table.mantissas.at(static_cast<std::size_t>(table.series_count + 1)) =
-      finer.mantissas.at(static_cast<std::size_t>(finer.series_count + 1));
+  table.mantissas.at(count + 1) =
+      finer.mantissas.at(static_cast<std::size_t>(finer.series_count) + 1);  // the sentinel
   return table;
 }
 

@@ -307,7 +307,7 @@ TEST(SeriesAnswersJson, TheLongestAnswersFitTheText) {
     ASSERT_LT(json.size(), json.capacity) << value_text(value);
     longest = std::max(longest, json.size());
   }
-  EXPECT_GT(longest, std::size_t{7 * 150});
+  EXPECT_GT(longest, std::size_t{7} * 150);
 }
 
 }  // namespace

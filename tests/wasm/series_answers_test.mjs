@@ -261,8 +261,10 @@ function lineOf(row) {
 
 const sameValue = (a, b) => compare(a, b) === 0;
 
-// Whether |a - b| < limit * x, for a small Number limit: x times limit as an exact decimal.
-const relativeLimit = (x, limit) => ({n: x.n * BigInt(Math.round(limit * 1e12)), e: x.e - 12});
+// x times a small Number fraction, as an exact decimal (to a millionth of a millionth).
+const relativeLimit = (x, fraction) =>
+  ({n: x.n * BigInt(Math.round(fraction * 1e12)), e: x.e - 12});
+// |a - b|, and whether it is below limit.
 const distance = (a, b) => {
   const unit = Math.min(a.e, b.e);
   return {n: abs(atExponent(a, unit) - atExponent(b, unit)), e: unit};
