@@ -1,6 +1,7 @@
 #include "dialogue/series_answers.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "dialogue/entry.h"
 #include "dialogue/reference/result_lines.h"
@@ -12,6 +13,22 @@
 #include "series/reference/notation.h"
 
 namespace dialogue {
+namespace {
+
+// A deviation cut as the result line cuts it, less a point that the cut leaves last: the coarse
+// series' deviations reach 100% and more (4.8k is 108.33% below 10K in E3), whose first four
+// characters end on the point. The dialogue's own deviations stay under 16%, so their cut never
+// ends there and the E96 and E24 rows are the line's texts unchanged.
+series::ShortText shown_deviation(float deviation) {
+  series::ShortText text = reference::deviation_text(deviation);
+  const std::string_view cut = text.view();
+  if (!cut.empty() && cut.back() == '.') {
+    text.truncate(cut.size() - 1);
+  }
+  return text;
+}
+
+}  // namespace
 
 SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value) {
   const series::SeriesTable& table = preferred.table;
@@ -30,8 +47,8 @@ SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value
   if (!answer.exact) {
     answer.lower = closest_is_lower ? answer.closest : notation(bracket.lower);
     answer.upper = closest_is_lower ? notation(bracket.upper) : answer.closest;
-    answer.below = reference::deviation_text(bracket.below_pct);
-    answer.above = reference::deviation_text(bracket.above_pct);
+    answer.below = shown_deviation(bracket.below_pct);
+    answer.above = shown_deviation(bracket.above_pct);
   }
   const series::ExactValue closest =
       series::exact_series_value(table, closest_is_lower ? lower : lower + 1, scale);

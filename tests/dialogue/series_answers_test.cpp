@@ -74,9 +74,10 @@ TEST(SeriesAnswers, WorkedExamples) {
   };
   const Case cases[] = {
       // Not exact anywhere: each series has its own neighbours; a deviation of 100% and more is
-      // cut to four characters as the line cuts every deviation.
+      // cut to four characters as the line cuts every deviation, and the point it leaves last
+      // dropped.
       {"4.8k",
-       {"E3 20% 4.7K (-2.08%=4.7K,+108.%=10K) 3760..5640",
+       {"E3 20% 4.7K (-2.08%=4.7K,+108%=10K) 3760..5640",
         "E6 20% 4.7K (-2.08%=4.7K,+41.6%=6.8K) 3760..5640",
         "E12 10% 4.7K (-2.08%=4.7K,+16.6%=5.6K) 4230..5170",
         "E24 5% 4.7K (-2.08%=4.7K,+6.25%=5.1K) 4465..4935",
@@ -85,7 +86,7 @@ TEST(SeriesAnswers, WorkedExamples) {
         "E192 0.5% 4.81K (-1.04%=4.75K,+0.20%=4.81K) 4785.95..4834.05"}},
       // Exact in E96 and E192, which hold 4.75K; the others' closest around it.
       {"4.75K",
-       {"E3 20% 4.7K (-1.05%=4.7K,+110.%=10K) 3760..5640",
+       {"E3 20% 4.7K (-1.05%=4.7K,+110%=10K) 3760..5640",
         "E6 20% 4.7K (-1.05%=4.7K,+43.1%=6.8K) 3760..5640",
         "E12 10% 4.7K (-1.05%=4.7K,+17.8%=5.6K) 4230..5170",
         "E24 5% 4.7K (-1.05%=4.7K,+7.36%=5.1K) 4465..4935",
@@ -117,8 +118,7 @@ TEST(SeriesAnswers, WorkedExamples) {
         "E192 0.5% 1.00K (-1.20%=988,+0.00%=1.00K) 995..1005"}},
       // A midpoint from 100 ohms up is a true tie, and goes to the upper value (E24: 220, 240).
       {"230",
-       {"E3 20% 220 (-4.34%=220,+104.%=470) 176..264",
-        "E6 20% 220 (-4.34%=220,+43.4%=330) 176..264",
+       {"E3 20% 220 (-4.34%=220,+104%=470) 176..264", "E6 20% 220 (-4.34%=220,+43.4%=330) 176..264",
         "E12 10% 220 (-4.34%=220,+17.3%=270) 198..242",
         "E24 5% 240 (-4.34%=220,+4.34%=240) 228..252",
         "E48 2% 226 (-1.73%=226,+3.04%=237) 221.48..230.52",
