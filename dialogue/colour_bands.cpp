@@ -1,11 +1,10 @@
 #include "dialogue/colour_bands.h"
 
 #include <cassert>
+#include <optional>
 
-#include "dialogue/entry.h"
 #include "dialogue/typed_entry.h"
 #include "series/bracket.h"
-#include "series/extended_precision.h"
 
 namespace dialogue {
 namespace {
@@ -30,15 +29,14 @@ void append_series(series::Series series, float value, BandsText& text) {
 }  // namespace
 
 BandsText colour_bands_text(std::span<char> typed_line) {
-  series::ensure_extended_precision();  // called apart from the dialogue, which would set it
-  const TypedEntry typed = read_typed_entry(typed_line);
+  const std::optional<float> value = answered_value(typed_line);
   BandsText text;
-  if (typed.ends_dialogue || typed.outcome.kind != ParseKind::accepted) {
+  if (!value) {
     return text;
   }
-  append_series(series::Series::e96, typed.outcome.desired_value, text);
+  append_series(series::Series::e96, *value, text);
   text.push_back(band_texts::between_series);
-  append_series(series::Series::e24, typed.outcome.desired_value, text);
+  append_series(series::Series::e24, *value, text);
   return text;
 }
 

@@ -1,14 +1,13 @@
 #include "dialogue/series_answers.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
-#include "dialogue/entry.h"
 #include "dialogue/reference/result_lines.h"
 #include "dialogue/typed_entry.h"
 #include "series/bracket.h"
 #include "series/bracket_rules.h"
-#include "series/extended_precision.h"
 #include "series/reference/bracket_search.h"
 #include "series/reference/notation.h"
 
@@ -58,14 +57,13 @@ SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value
 }
 
 SeriesAnswers series_answers(std::span<char> typed_line) {
-  series::ensure_extended_precision();  // called apart from the dialogue, which would set it
-  const TypedEntry typed = read_typed_entry(typed_line);
+  const std::optional<float> value = answered_value(typed_line);
   SeriesAnswers answers;
-  if (typed.ends_dialogue || typed.outcome.kind != ParseKind::accepted) {
+  if (!value) {
     return answers;
   }
   for (const series::PreferredSeries& preferred : series::every_series) {
-    answers.rows.at(answers.count++) = series_answer(preferred, typed.outcome.desired_value);
+    answers.rows.at(answers.count++) = series_answer(preferred, *value);
   }
   return answers;
 }
