@@ -427,12 +427,16 @@
     });
   }
 
-  // A line typed into the dialogue as keys are (a link's entry), in a new one if none runs.
+  // A line typed into the dialogue as keys are (a link's entry), in a new one if none runs. In
+  // a running one, End then Ctrl-U first take away what is half typed (into the kill ring, where
+  // Ctrl-Y finds it again), so that the line entered is the link's alone; both also end a
+  // history search, keeping the line it found for them to take away.
+  const clearLine = '\x05\x15';
   const enterLine = (line) => {
     if (!running) {
       startDialogue();
     }
-    terminal.input(`${line}\r`, true);
+    terminal.input(`${clearLine}${line}\r`, true);
   };
 
   // For scripts and tests: the terminal, and whether the tool waits for keys with none left;

@@ -404,12 +404,20 @@ describe('links to an answer', () => {
   test('a link opened on a running page types its entry there, or in a new dialogue', async () => {
     await withPage({}, async (side) => {
       await enter(side, '4.8k');
+      // What is half typed, and a history search under way, give way to the link's entry.
+      await side.keyboard.type('12');
+      await side.keyboard.press('Control+r');
+      await side.keyboard.type('4.');
+      await side.settle();
       await side.page.evaluate(() => {
         window.location.hash = '#series=220';
       });
       const table = await eventually(() => seriesTable(side.page),
                                      (shown) => shown?.caption.includes('220'));
       assert.equal(table.rows[3][2], 'exact match', 'E24 220');
+      await side.settle();
+      const {rows: answered} = await side.screen();
+      assert.deepEqual(answered.slice(-4), pipedTranscript(['220']).slice(4));
       await enter(side, '');
       assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
       await side.page.evaluate(() => {
