@@ -61,7 +61,8 @@ std::string row_text(const SeriesAnswer& row) {
 
 std::vector<std::string> rows_of(const std::string& typed) {
   std::vector<std::string> rows;
-  for (const SeriesAnswer& row : answers_of(typed).view()) {
+  const SeriesAnswers answers = answers_of(typed);  // view() points into it
+  for (const SeriesAnswer& row : answers.view()) {
     rows.push_back(row_text(row));
   }
   return rows;
