@@ -9,7 +9,7 @@
 // user's own list stay off the address.
 
 (() => {
-  const {element, setChoice, toolsModule, resultTable, message, choosing} =
+  const {element, setChoice, toolsModule, resultTable, message, choosing, markFields} =
       window.tavrimelToolParts;
   const form = document.getElementById('divider-form');
   const field = (name) => form.elements[name];
@@ -17,7 +17,7 @@
   const set = setChoice(form.querySelector('.set-choice'), 'divider');
   const count = 5;
 
-  const said = element('div', undefined, {role: 'status', class: 'tool-said'});
+  const said = element('div', undefined, {role: 'status', class: 'tool-said', id: 'divider-said'});
   const shown = element('div');
   resultPlace.replaceChildren(said, shown);
 
@@ -29,67 +29,78 @@
     }
   };
 
-  const figureOf = (row, asked) => {
-    const vin = asked.ratio ? 'Vin' : `Vin ${asked.vin} V`;
-    const vout = `Vout ${row.vout}`;
-    const words = `R1 ${row.r1} from ${vin} to ${vout}, R2 ${row.r2} from Vout to ground ` +
-                  `(${row.error})`;
+  // The field the module's message is about, marked so for a screen reader and described by it.
+  const fieldsBy = {vin: [field('vin')], vout: [field('vout'), field('ratio')],
+                    set: [set.select, set.list], minTotal: [field('minTotal')],
+                    maxTotal: [field('maxTotal')]};
+  const markRejected = (rejected) => markFields(fieldsBy, rejected, said.id);
+
+  // Vout as the module gives it: volts, or the ratio made, for a ratio asked.
+  const voutText = (row, ratio) => (ratio ? row.vout : `${row.vout} V`);
+
+  const figureOf = (row, used, ratio) => {
+    const vin = ratio ? 'Vin' : `Vin ${used.vin} V`;
+    const vout = ratio ? `Vout ${row.vout} Vin` : `Vout ${row.vout} V`;
+    const words = `R1 ${row.r1Text} from ${vin} to ${vout}, R2 ${row.r2Text} from Vout to ` +
+                  `ground (${row.error}%)`;
     const figure = element('figure', undefined, {class: 'drawing'});
     figure.append(window.tavrimelCircuit.divider(
-        {r1: `R1 ${row.r1}`, r2: `R2 ${row.r2}`, vin, vout}, words));
+        {r1: `R1 ${row.r1Text}`, r2: `R2 ${row.r2Text}`, vin, vout}, words));
     return figure;
   };
 
-  const show = (asked, answer) => {
-    if (answer.rejected !== undefined) {
-      said.replaceChildren(message(answer.rejected, 'rejected'));
+  // Whether the module answered: its message otherwise.
+  const show = (ratio, answer) => {
+    markRejected(answer.field);
+    if (answer.dividers === undefined) {
+      said.replaceChildren(message(answer.error, 'rejected'));
       shown.replaceChildren();
-      return;
+      return false;
     }
-    said.replaceChildren(message(`${answer.rows.length} dividers from ${set.words()}.`));
-    const {rows} = answer;
+    const {used, dividers} = answer;
+    const asked = ratio ? `Vout/Vin ${used.vout}` : `${used.vin} V to ${used.vout} V`;
+    said.replaceChildren(message(`${dividers.length} dividers for ${asked} from ${set.words()}.`));
     const drawing = element('div');
-    const draw = (index) => drawing.replaceChildren(figureOf(rows[index], asked));
+    const draw = (index) => drawing.replaceChildren(figureOf(dividers[index], used, ratio));
     const table = resultTable({
-      caption: `The best dividers from ${set.words()}`,
-      headings: ['R1 (top)', 'R2 (bottom)', 'Vout', 'Error'],
-      rows: rows.map((row) => [row.r1, row.r2, row.vout, row.error]),
+      caption: `The best dividers for ${asked} from ${set.words()}`,
+      headings: ['R1 (top)', 'R2 (bottom)', ratio ? 'Ratio' : 'Vout', 'Error'],
+      rows: dividers.map((row) => [row.r1Text, row.r2Text, voutText(row, ratio), `${row.error}%`]),
       name: 'divider-drawn',
       chosen: 0,
       choose: draw,
     });
     shown.replaceChildren(table, drawing);
-    if (rows.length > 0) {
+    if (dividers.length > 0) {
       draw(0);
     }
+    return true;
   };
 
-  const carry = (asked) => {
+  // The address of what is shown, when it was answered, asked by Vin and Vout within no bounds,
+  // and a field has no ";" of its own.
+  const carry = (asked, answered) => {
     const fields = [asked.vin, asked.vout, set.name() ?? ''];
-    const plain = !asked.ratio && !asked.bounded && fields.every((each) => !each.includes(';'));
+    const plain = answered && !asked.ratio && !asked.bounded &&
+                  fields.every((each) => !each.includes(';'));
     window.tavrimelWorkbench.carry('divider', plain ? fields.join(';').replace(/;+$/u, '') : null);
   };
 
-  // Whether anything was asked yet: until then a choice of set or kind asks nothing.
+  // Whether anything was asked yet: until then a choice of set asks nothing.
   let answered = false;
   const ask = async () => {
     answered = true;
     const ratio = byRatio();
+    // A ratio is asked with no Vin.
     const asked = {
       ratio,
-      vin: ratio ? '1' : field('vin').value,
+      vin: ratio ? '' : field('vin').value,
       vout: ratio ? field('ratio').value : field('vout').value,
       bounded: field('minTotal').value.trim() !== '' || field('maxTotal').value.trim() !== '',
     };
-    const options = {};
-    for (const bound of ['minTotal', 'maxTotal']) {
-      if (field(bound).value.trim() !== '') {
-        options[bound] = field(bound).value;
-      }
-    }
+    const options = {minTotal: field('minTotal').value, maxTotal: field('maxTotal').value};
     const tool = await toolsModule();
-    show(asked, tool.divider(asked.vin, asked.vout, set.value(), options, count));
-    carry(asked);
+    carry(asked, show(ratio, tool.divider(asked.vin, asked.vout, set.value(), options, count)));
   };
 
   form.addEventListener('submit', (event) => {

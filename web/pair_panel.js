@@ -8,7 +8,7 @@
 // first). The user's own list stays off the address.
 
 (() => {
-  const {element, setChoice, toolsModule, resultTable, message, choosing} =
+  const {element, setChoice, toolsModule, resultTable, message, choosing, markFields} =
       window.tavrimelToolParts;
   const form = document.getElementById('pair-form');
   const target = document.getElementById('pair-target');
@@ -18,57 +18,68 @@
   const kinds = {series: {joined: '+', words: 'in series'}, parallel: {joined: '\u2225', words: 'in parallel'}};
 
   // Announced: what the module said of the entry, or of the set's closest value.
-  const said = element('div', undefined, {role: 'status', class: 'tool-said'});
+  const said = element('div', undefined, {role: 'status', class: 'tool-said', id: 'pair-said'});
   const shown = element('div');
   resultPlace.replaceChildren(said, shown);
 
   const kindChosen = () => form.elements.kind.value;
 
+  // The field the module's message is about, marked so for a screen reader and described by it.
+  const fieldsBy = {target: [target], set: [set.select, set.list],
+                    kind: [...form.querySelectorAll('[name="kind"]')]};
+  const markRejected = (rejected) => markFields(fieldsBy, rejected, said.id);
+
   // The drawing of one pair and the words that stand for it.
   const figureOf = (pair, kind) => {
-    const words = `${pair.a} and ${pair.b} ${kinds[kind].words} make ${pair.value} (${pair.error})`;
+    const words = `${pair.aText} and ${pair.bText} ${kinds[kind].words} make ${pair.value} ` +
+                  `(${pair.error}%)`;
     const figure = element('figure', undefined, {class: 'drawing'});
-    figure.append(window.tavrimelCircuit[kind](pair.a, pair.b, words));
+    figure.append(window.tavrimelCircuit[kind](pair.aText, pair.bText, words));
     return figure;
   };
 
-  const show = (entry, kind, answer) => {
-    if (answer.rejected !== undefined) {
-      said.replaceChildren(message(answer.rejected, 'rejected'));
+  // The set's closest single value, in each series of the set (or among the user's values).
+  const closestWords = (closest) => closest.map((each) =>
+    `${each.series === 'list' ? '' : `${each.series} `}${each.closest}` +
+    (each.exact ? ' (exact)' : '')).join(', ');
+
+  // Whether the module answered: its message otherwise.
+  const show = (kind, answer) => {
+    markRejected(answer.field);
+    if (answer.pairs === undefined) {
+      said.replaceChildren(message(answer.error, 'rejected'));
       shown.replaceChildren();
-      return;
+      return false;
     }
-    const notes = [message(`The closest single ${set.words()} value: ${answer.closest.value} ` +
-                           `(${answer.closest.error}).`)];
+    const notes = [message(`The closest single value of ${set.words()}: ` +
+                           `${closestWords(answer.closest)}.`)];
     if (answer.stock) {
       notes.push(message(`${answer.used} is itself a value of ${set.words()}.`));
     }
     said.replaceChildren(...notes);
     const {pairs} = answer;
-    let chosen = 0;
     const drawing = element('div');
-    const draw = (index) => {
-      chosen = index;
-      drawing.replaceChildren(figureOf(pairs[chosen], kind));
-    };
+    const draw = (index) => drawing.replaceChildren(figureOf(pairs[index], kind));
     const table = resultTable({
-      caption: `The best pairs ${kinds[kind].words} for \u201c${answer.used}\u201d from ${set.words()}`,
+      caption: `The best pairs ${kinds[kind].words} for ${answer.used} Ω from ${set.words()}`,
       headings: ['Pair', 'Makes', 'Error'],
-      rows: pairs.map((pair) => [`${pair.a} ${kinds[kind].joined} ${pair.b}`, pair.value, pair.error]),
+      rows: pairs.map((pair) => [`${pair.aText} ${kinds[kind].joined} ${pair.bText}`, pair.value,
+                                 `${pair.error}%`]),
       name: 'pair-drawn',
-      chosen,
+      chosen: 0,
       choose: draw,
     });
     shown.replaceChildren(table, drawing);
     if (pairs.length > 0) {
-      draw(chosen);
+      draw(0);
     }
+    return true;
   };
 
-  // The address of what is shown, when a field has no ";" of its own.
-  const carry = (entry, kind) => {
+  // The address of what is shown, when it was answered and a field has no ";" of its own.
+  const carry = (entry, kind, answered) => {
     const fields = [entry, set.name() ?? '', kind];
-    const plain = fields.every((field) => !field.includes(';'));
+    const plain = answered && fields.every((field) => !field.includes(';'));
     window.tavrimelWorkbench.carry('pair', plain ? fields.join(';').replace(/;+$/u, '') : null);
   };
 
@@ -79,8 +90,7 @@
     const entry = target.value;
     const kind = kindChosen();
     const tool = await toolsModule();
-    show(entry, kind, tool.pairs(entry, set.value(), kind, count));
-    carry(entry, kind);
+    carry(entry, kind, show(kind, tool.pairs(entry, set.value(), kind, count)));
   };
 
   form.addEventListener('submit', (event) => {

@@ -106,5 +106,28 @@
   // entry, whose change is heard when the field is left, maybe half done.
   const choosing = (control) => control.type === 'radio' || control.tagName === 'SELECT';
 
-  window.tavrimelToolParts = {element, setChoice, toolsModule, resultTable, message, choosing};
+  // The field the module's message names (fields: its controls by the module's name of it) is
+  // marked invalid and described by the message; the others not.
+  const markFields = (fields, rejected, messageId) => {
+    for (const [name, controls] of Object.entries(fields)) {
+      for (const control of controls) {
+        const described = (control.getAttribute('aria-describedby') ?? '').split(' ')
+                              .filter((id) => id !== '' && id !== messageId);
+        if (name === rejected) {
+          control.setAttribute('aria-invalid', 'true');
+          described.push(messageId);
+        } else {
+          control.removeAttribute('aria-invalid');
+        }
+        if (described.length > 0) {
+          control.setAttribute('aria-describedby', described.join(' '));
+        } else {
+          control.removeAttribute('aria-describedby');
+        }
+      }
+    }
+  };
+
+  window.tavrimelToolParts = {element, setChoice, toolsModule, resultTable, message, choosing,
+                              markFields};
 })();

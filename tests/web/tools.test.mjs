@@ -60,8 +60,13 @@ const resultAfter = (side, panel, holds) => eventually(() => result(side.page, p
 // What the rows must say for the module's answers.
 const joined = {series: '+', parallel: '\u2225'};
 const pairRows = (answer, kind) => answer.pairs.map((pair) =>
-  [`${pair.a} ${joined[kind]} ${pair.b}`, pair.value, pair.error]);
-const dividerRows = (answer) => answer.rows.map((row) => [row.r1, row.r2, row.vout, row.error]);
+  [`${pair.aText} ${joined[kind]} ${pair.bText}`, pair.value, `${pair.error}%`]);
+const pairWords = (pair, kind) =>
+  `${pair.aText} and ${pair.bText} in ${kind} make ${pair.value} (${pair.error}%)`;
+const dividerRows = (answer, ratio = false) => answer.dividers.map((row) =>
+  [row.r1Text, row.r2Text, ratio ? row.vout : `${row.vout} V`, `${row.error}%`]);
+// An answer the module refused: its message, and the field it names.
+const refused = (answer) => answer.pairs === undefined && answer.dividers === undefined;
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
@@ -106,14 +111,15 @@ describe('the Pairs panel', () => {
         const shown = await resultAfter(side, 'pair', (now) => now.rows !== null);
         assert.deepEqual(shown.rows, pairRows(expected, 'series'));
         assert.equal(shown.rows.length, 5, 'the best five');
-        assert.equal(shown.caption, 'The best pairs in series for \u201c4.8k\u201d from E24');
+        assert.equal(expected.used, '4800', 'the value used');
+        assert.equal(shown.caption, 'The best pairs in series for 4800 \u03a9 from E24');
         assert.deepEqual(shown.headings, ['Draw', 'Pair', 'Makes', 'Error']);
-        assert.equal(shown.said[0], `The closest single E24 value: ${expected.closest.value} ` +
-                                    `(${expected.closest.error}).`);
+        assert.deepEqual(expected.closest.map((each) => each.series), ['E24']);
+        assert.equal(shown.said[0], `The closest single value of E24: ${expected.closest[0].closest}` +
+                                    `${expected.closest[0].exact ? ' (exact)' : ''}.`);
         const [first] = expected.pairs;
         assert.equal(shown.chosen, 0, 'the best row drawn first');
-        assert.equal(shown.drawing, `${first.a} and ${first.b} in series make ${first.value} ` +
-                                    `(${first.error})`);
+        assert.equal(shown.drawing, pairWords(first, 'series'));
         assert.equal(await page.getByRole('img', {name: shown.drawing}).count(), 1);
         assert.equal(await page.getByRole('table', {name: shown.caption}).count(), 1);
         await assertFits(page, 'pair', `${where}, series`);
@@ -128,7 +134,7 @@ describe('the Pairs panel', () => {
         const parallel = await resultAfter(side, 'pair',
                                            (now) => same(now.rows, pairRows(drawer, 'parallel')));
         assert.deepEqual(parallel.rows, pairRows(drawer, 'parallel'));
-        assert.match(parallel.caption, /in parallel for .4\.8k. from your values$/u);
+        assert.equal(parallel.caption, 'The best pairs in parallel for 4800 \u03a9 from your values');
         assert.match(parallel.drawing, / in parallel make /u);
         await assertFits(page, 'pair', `${where}, parallel`);
         await untouched(side, where);
@@ -155,8 +161,7 @@ describe('the Pairs panel', () => {
       const third = expected.pairs[2];
       const drawn = await result(page, 'pair');
       assert.equal(drawn.chosen, 2);
-      assert.equal(drawn.drawing, `${third.a} and ${third.b} in series make ${third.value} ` +
-                                  `(${third.error})`);
+      assert.equal(drawn.drawing, pairWords(third, 'series'));
       // Another set: the select answers again for the same target.
       await page.getByLabel('From the set').selectOption('E96');
       const e96 = await fromModule(page, 'pairs', '957', 'E96', 'series', 5);
@@ -182,12 +187,19 @@ describe('the Pairs panel', () => {
         await target.fill(entry);
         await target.press('Enter');
         const rejected = await fromModule(page, 'pairs', entry, 'E24', 'series', 5);
-        assert.equal(typeof rejected.rejected, 'string', `"${entry}" is rejected`);
-        const now = await resultAfter(side, 'pair', (each) => same(each.said, [rejected.rejected]));
-        assert.deepEqual(now.said, [rejected.rejected], `"${entry}": the module's words`);
+        assert.ok(refused(rejected), `"${entry}" is rejected`);
+        assert.equal(rejected.field, 'target');
+        const now = await resultAfter(side, 'pair', (each) => same(each.said, [rejected.error]));
+        assert.deepEqual(now.said, [rejected.error], `"${entry}": the module's words`);
+        assert.equal(await target.getAttribute('aria-invalid'), 'true', `"${entry}": marked`);
         assert.equal(now.rows, null, `"${entry}": no table`);
         assert.equal(now.drawing, null, `"${entry}": no drawing`);
       }
+      // A good entry again: no field is marked.
+      await target.fill('4.8k');
+      await target.press('Enter');
+      await resultAfter(side, 'pair', (now) => now.rows !== null);
+      assert.equal(await target.getAttribute('aria-invalid'), null);
       await untouched(side, 'rejected entries');
     });
   });
@@ -209,8 +221,9 @@ describe('the Divider panel', () => {
         assert.equal(shown.rows.length, 5);
         assert.deepEqual(shown.headings, ['Draw', 'R1 (top)', 'R2 (bottom)', 'Vout', 'Error']);
         const [first] = expected.rows;
-        assert.equal(shown.drawing, `R1 ${first.r1} from Vin 12 V to Vout ${first.vout}, ` +
-                                    `R2 ${first.r2} from Vout to ground (${first.error})`);
+        assert.equal(shown.drawing, `R1 ${first.r1Text} from Vin 12 V to Vout ${first.vout} V, ` +
+                                    `R2 ${first.r2Text} from Vout to ground (${first.error}%)`);
+        assert.equal(shown.caption, 'The best dividers for 12 V to 5 V from E24+E96');
         assert.equal(await page.getByRole('img', {name: shown.drawing}).count(), 1);
         await assertFits(page, 'divider', where);
 
@@ -230,10 +243,13 @@ describe('the Divider panel', () => {
         assert.equal(await page.getByLabel('Vin, volts').isVisible(), false);
         await page.getByLabel('Ratio Vout/Vin, between 0 and 1').fill('0.25');
         await page.getByLabel('Ratio Vout/Vin, between 0 and 1').press('Enter');
-        const ratio = await fromModule(page, 'divider', '1', '0.25', 'E96',
+        const ratio = await fromModule(page, 'divider', '', '0.25', 'E96',
                                        {minTotal: '10k', maxTotal: '100k'}, 5);
-        const byRatio = await resultAfter(side, 'divider', (now) => same(now.rows, dividerRows(ratio)));
-        assert.match(byRatio.drawing, /^R1 .* from Vin to Vout /u);
+        const byRatio = await resultAfter(side, 'divider',
+                                          (now) => same(now.rows, dividerRows(ratio, true)));
+        assert.deepEqual(byRatio.rows, dividerRows(ratio, true));
+        assert.match(byRatio.drawing, /^R1 .* from Vin to Vout .* Vin, R2 /u);
+        assert.equal(byRatio.headings[3], 'Ratio');
         await assertFits(page, 'divider', `${where}, a ratio`);
         await untouched(side, where);
       });
@@ -243,14 +259,18 @@ describe('the Divider panel', () => {
   test('entries the module rejects get its message, and no table', async () => {
     await withPage({hash: '#divider'}, async (side) => {
       const {page} = side;
-      for (const [vin, vout] of [['5', '12'], ['abc', '5'], ['12', ''], ['12', '0']]) {
+      const cases = [['5', '12', 'vout'], ['12', '12', 'vout'], ['abc', '5', 'vin'], ['12', '', 'vout']];
+      for (const [vin, vout, field] of cases) {
         await page.getByLabel('Vin, volts').fill(vin);
         await page.getByLabel('Vout, volts').fill(vout);
         await page.getByLabel('Vout, volts').press('Enter');
         const rejected = await fromModule(page, 'divider', vin, vout, 'E24+E96', {}, 5);
-        assert.equal(typeof rejected.rejected, 'string', `${vin} to ${vout} is rejected`);
-        const now = await resultAfter(side, 'divider', (each) => same(each.said, [rejected.rejected]));
-        assert.deepEqual(now.said, [rejected.rejected], `${vin} to ${vout}: the module's words`);
+        assert.ok(refused(rejected), `${vin} to ${vout} is rejected`);
+        assert.equal(rejected.field, field);
+        const now = await resultAfter(side, 'divider', (each) => same(each.said, [rejected.error]));
+        assert.deepEqual(now.said, [rejected.error], `${vin} to ${vout}: the module's words`);
+        const named = {vin: 'Vin, volts', vout: 'Vout, volts'}[field];
+        assert.equal(await page.getByLabel(named).getAttribute('aria-invalid'), 'true', named);
         assert.equal(now.rows, null);
         assert.equal(now.drawing, null);
       }
@@ -276,13 +296,13 @@ describe('the tools\' addresses', () => {
       await withPage({hash}, async (side) => {
         assert.equal(await side.page.locator(`#${panel}-panel`).isVisible(), true, hash);
         const expected = await fromModule(side.page, ...call);
-        const rows = expected.rejected !== undefined ? null
+        const rows = refused(expected) ? null
             : panel === 'pair' ? pairRows(expected, call[3]) : dividerRows(expected);
         const shown = await resultAfter(side, panel, (now) => same(now.rows, rows) &&
                                                               now.said.length > 0);
         assert.deepEqual(shown.rows, rows, hash);
-        if (expected.rejected !== undefined) {
-          assert.deepEqual(shown.said, [expected.rejected], hash);
+        if (refused(expected)) {
+          assert.deepEqual(shown.said, [expected.error], hash);
         }
         await side.settle();
         await untouched(side, hash);
