@@ -39,7 +39,7 @@ const questions = [
    args: ([vin, vout], set) => [vin, vout, set, {}, 5]},
 ];
 // The exhaustive loops the module may export beside them, by the export they stand beside.
-const exhaustive = {pairs: 'pairsExhaustive', divider: 'dividerExhaustive'};
+const exhaustive = {pairs: 'pairsByEveryPair', divider: 'dividerByEveryPair'};
 
 const browser = await launchBrowser();
 try {

@@ -38,9 +38,10 @@
     return figure;
   };
 
-  // The set's closest single value, in each series of the set (or among the user's values).
+  // The set's closest single value, in each series of the set (named where there are two) or
+  // among the user's values.
   const closestWords = (closest) => closest.map((each) =>
-    `${each.series === 'list' ? '' : `${each.series} `}${each.closest}` +
+    `${closest.length > 1 ? `${each.series} ` : ''}${each.closest}` +
     (each.exact ? ' (exact)' : '')).join(', ');
 
   // Whether the module answered: its message otherwise.

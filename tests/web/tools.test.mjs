@@ -70,6 +70,9 @@ const refused = (answer) => answer.pairs === undefined && answer.dividers === un
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+// The panel on view: its fields by their labels, as a screen reader names them.
+const tools = (page) => page.locator('[role="tabpanel"]:not([hidden])');
+
 // The terminal still shows only the banner and the first prompt: no panel typed into it.
 const untouched = async (side, what) => {
   const {rows} = await side.screen();
@@ -103,7 +106,7 @@ describe('the Pairs panel', () => {
       await withPage({...viewport, hash: '#pair'}, async (side) => {
         const {page} = side;
         // The form's fields by their labels, as a screen reader names them.
-        const target = page.getByLabel('Resistance to make');
+        const target = tools(page).getByLabel('Resistance to make');
         await target.click();
         await side.keyboard.type('4.8k');
         await side.keyboard.press('Enter');
@@ -115,8 +118,7 @@ describe('the Pairs panel', () => {
         assert.equal(shown.caption, 'The best pairs in series for 4800 \u03a9 from E24');
         assert.deepEqual(shown.headings, ['Draw', 'Pair', 'Makes', 'Error']);
         assert.deepEqual(expected.closest.map((each) => each.series), ['E24']);
-        assert.equal(shown.said[0], `The closest single value of E24: ${expected.closest[0].closest}` +
-                                    `${expected.closest[0].exact ? ' (exact)' : ''}.`);
+        assert.equal(shown.said[0], `The closest single value of E24: ${expected.closest[0].closest}.`);
         const [first] = expected.pairs;
         assert.equal(shown.chosen, 0, 'the best row drawn first');
         assert.equal(shown.drawing, pairWords(first, 'series'));
@@ -125,9 +127,9 @@ describe('the Pairs panel', () => {
         await assertFits(page, 'pair', `${where}, series`);
 
         // Parallel, from the list of values in a drawer.
-        await page.getByLabel('parallel').check();
-        await page.getByLabel('From the set').selectOption('mine');
-        await page.getByLabel('My values, one a line').fill('2.2k\n4.7k\n\n10k\n');
+        await tools(page).getByLabel('parallel').check();
+        await tools(page).getByLabel('From the set').selectOption('mine');
+        await tools(page).getByLabel('My values, one a line').fill('2.2k\n4.7k\n\n10k\n');
         await page.getByRole('button', {name: 'Find pairs'}).click();
         const drawer = await fromModule(page, 'pairs', '4.8k', ['2.2k', '4.7k', '10k'],
                                         'parallel', 5);
@@ -163,7 +165,7 @@ describe('the Pairs panel', () => {
       assert.equal(drawn.chosen, 2);
       assert.equal(drawn.drawing, pairWords(third, 'series'));
       // Another set: the select answers again for the same target.
-      await page.getByLabel('From the set').selectOption('E96');
+      await tools(page).getByLabel('From the set').selectOption('E96');
       const e96 = await fromModule(page, 'pairs', '957', 'E96', 'series', 5);
       const again = await resultAfter(side, 'pair', (now) => same(now.rows, pairRows(e96, 'series')));
       assert.deepEqual(again.rows, pairRows(e96, 'series'));
@@ -175,7 +177,7 @@ describe('the Pairs panel', () => {
        async () => {
     await withPage({hash: '#pair'}, async (side) => {
       const {page} = side;
-      const target = page.getByLabel('Resistance to make');
+      const target = tools(page).getByLabel('Resistance to make');
       await target.fill('2.7k');
       await target.press('Enter');
       const stock = await fromModule(page, 'pairs', '2.7k', 'E24', 'series', 5);
@@ -210,7 +212,7 @@ describe('the Divider panel', () => {
     test(`Vin and Vout typed in, the best five, bounds and a ratio (${where})`, async () => {
       await withPage({...viewport, hash: '#divider'}, async (side) => {
         const {page} = side;
-        await page.getByLabel('Vin, volts').click();
+        await tools(page).getByLabel('Vin, volts').click();
         await side.keyboard.type('12');
         await side.keyboard.press('Tab');
         await side.keyboard.type('5');
@@ -220,7 +222,7 @@ describe('the Divider panel', () => {
         assert.deepEqual(shown.rows, dividerRows(expected));
         assert.equal(shown.rows.length, 5);
         assert.deepEqual(shown.headings, ['Draw', 'R1 (top)', 'R2 (bottom)', 'Vout', 'Error']);
-        const [first] = expected.rows;
+        const [first] = expected.dividers;
         assert.equal(shown.drawing, `R1 ${first.r1Text} from Vin 12 V to Vout ${first.vout} V, ` +
                                     `R2 ${first.r2Text} from Vout to ground (${first.error}%)`);
         assert.equal(shown.caption, 'The best dividers for 12 V to 5 V from E24+E96');
@@ -228,9 +230,9 @@ describe('the Divider panel', () => {
         await assertFits(page, 'divider', where);
 
         // Bounds on R1 + R2, from E96.
-        await page.getByLabel('From the set').selectOption('E96');
-        await page.getByLabel('at least').fill('10k');
-        await page.getByLabel('at most').fill('100k');
+        await tools(page).getByLabel('From the set').selectOption('E96');
+        await tools(page).getByLabel('at least').fill('10k');
+        await tools(page).getByLabel('at most').fill('100k');
         await page.getByRole('button', {name: 'Find dividers'}).click();
         const bounded = await fromModule(page, 'divider', '12', '5', 'E96',
                                          {minTotal: '10k', maxTotal: '100k'}, 5);
@@ -239,10 +241,10 @@ describe('the Divider panel', () => {
         assert.deepEqual(within.rows, dividerRows(bounded));
 
         // A ratio instead of the two voltages.
-        await page.getByLabel('a ratio').check();
-        assert.equal(await page.getByLabel('Vin, volts').isVisible(), false);
-        await page.getByLabel('Ratio Vout/Vin, between 0 and 1').fill('0.25');
-        await page.getByLabel('Ratio Vout/Vin, between 0 and 1').press('Enter');
+        await tools(page).getByLabel('a ratio').check();
+        assert.equal(await tools(page).getByLabel('Vin, volts').isVisible(), false);
+        await tools(page).getByLabel('Ratio Vout/Vin, between 0 and 1').fill('0.25');
+        await tools(page).getByLabel('Ratio Vout/Vin, between 0 and 1').press('Enter');
         const ratio = await fromModule(page, 'divider', '', '0.25', 'E96',
                                        {minTotal: '10k', maxTotal: '100k'}, 5);
         const byRatio = await resultAfter(side, 'divider',
@@ -261,16 +263,16 @@ describe('the Divider panel', () => {
       const {page} = side;
       const cases = [['5', '12', 'vout'], ['12', '12', 'vout'], ['abc', '5', 'vin'], ['12', '', 'vout']];
       for (const [vin, vout, field] of cases) {
-        await page.getByLabel('Vin, volts').fill(vin);
-        await page.getByLabel('Vout, volts').fill(vout);
-        await page.getByLabel('Vout, volts').press('Enter');
+        await tools(page).getByLabel('Vin, volts').fill(vin);
+        await tools(page).getByLabel('Vout, volts').fill(vout);
+        await tools(page).getByLabel('Vout, volts').press('Enter');
         const rejected = await fromModule(page, 'divider', vin, vout, 'E24+E96', {}, 5);
         assert.ok(refused(rejected), `${vin} to ${vout} is rejected`);
         assert.equal(rejected.field, field);
         const now = await resultAfter(side, 'divider', (each) => same(each.said, [rejected.error]));
         assert.deepEqual(now.said, [rejected.error], `${vin} to ${vout}: the module's words`);
         const named = {vin: 'Vin, volts', vout: 'Vout, volts'}[field];
-        assert.equal(await page.getByLabel(named).getAttribute('aria-invalid'), 'true', named);
+        assert.equal(await tools(page).getByLabel(named).getAttribute('aria-invalid'), 'true', named);
         assert.equal(now.rows, null);
         assert.equal(now.drawing, null);
       }
@@ -314,20 +316,20 @@ describe('the tools\' addresses', () => {
     await withPage({hash: '#pair'}, async (side) => {
       const {page} = side;
       const steps = await page.evaluate(() => window.history.length);
-      const target = page.getByLabel('Resistance to make');
+      const target = tools(page).getByLabel('Resistance to make');
       await target.fill('4.8k');
       await target.press('Enter');
       assert.equal(await eventually(() => address(side), (now) => now === '#pair=4.8k%3BE24%3Bseries'),
                    '#pair=4.8k%3BE24%3Bseries');
-      await page.getByLabel('From the set').selectOption('mine');
-      await page.getByLabel('My values, one a line').fill('2.2k\n4.7k');
+      await tools(page).getByLabel('From the set').selectOption('mine');
+      await tools(page).getByLabel('My values, one a line').fill('2.2k\n4.7k');
       await page.getByRole('button', {name: 'Find pairs'}).click();
       assert.equal(await eventually(() => address(side), (now) => now === '#pair=4.8k%3B%3Bseries'),
                    '#pair=4.8k%3B%3Bseries', 'one\'s own values stay off the address');
       await page.getByRole('tab', {name: 'Divider'}).click();
-      await page.getByLabel('Vin, volts').fill('12');
-      await page.getByLabel('Vout, volts').fill('5');
-      await page.getByLabel('Vout, volts').press('Enter');
+      await tools(page).getByLabel('Vin, volts').fill('12');
+      await tools(page).getByLabel('Vout, volts').fill('5');
+      await tools(page).getByLabel('Vout, volts').press('Enter');
       assert.equal(await eventually(() => address(side), (now) => now.startsWith('#divider=')),
                    '#divider=12%3B5%3BE24%2BE96');
       await page.getByRole('tab', {name: 'Pairs'}).click();
