@@ -5,7 +5,8 @@
 // exports it, the exhaustive double loop over every pair of the same set for the same question,
 // side by side. For each kind of question: a table of entries, each asked in a batch of repeats
 // (the browser's clock counts in steps of 0.1 ms on a page from disk), the time of one question
-// the batch's time over its repeats; the median over entries and batches, and the slowest.
+// the batch's time over its repeats (the exhaustive loop, slow enough for the clock, once a
+// batch); the median over entries and batches, and the slowest.
 //
 //   node bench/tool_queries.mjs [--page build/wasm/tavrimel.html] [--batches 5] [--repeats 20]
 import {dirname, join, resolve} from 'node:path';
@@ -49,40 +50,42 @@ try {
   await page.evaluate(async () => {
     window.benchModule = await window.tavrimelFactory({tavrimelHost: {}});
   });
-  const time = (call, argsList) => page.evaluate(([name, list, batches, repeats]) => {
+  const time = (call, argsList, repeats) => page.evaluate(([name, list, batches, times]) => {
     const tool = window.benchModule;
     if (typeof tool[name] !== 'function') {
       return null;
     }
-    const times = [];
+    const spent = [];
     for (let batch = 0; batch < batches; ++batch) {
       for (const args of list) {
         tool[name](...args);  // once before the batch, so that the batch times no first call
         const start = performance.now();
-        for (let repeat = 0; repeat < repeats; ++repeat) {
+        for (let repeat = 0; repeat < times; ++repeat) {
           tool[name](...args);
         }
-        times.push((performance.now() - start) / repeats);
+        spent.push((performance.now() - start) / times);
       }
     }
-    times.sort((a, b) => a - b);
-    return {median: times[Math.floor(times.length / 2)], slowest: times[times.length - 1]};
-  }, [call, argsList, Number(options.batches), Number(options.repeats)]);
+    spent.sort((a, b) => a - b);
+    return {median: spent[Math.floor(spent.length / 2)], slowest: spent[spent.length - 1]};
+  }, [call, argsList, Number(options.batches), repeats]);
 
   const ms = (value) => (value < 1 ? value.toFixed(3) : value.toFixed(2));
   console.log(`Chromium ${browser.version()}, ${options.page}`);
-  console.log(`${options.batches} batches of ${options.repeats} repeats for each entry\n`);
+  console.log(`${options.batches} batches for each entry, of ${options.repeats} repeats (the ` +
+              'exhaustive loop: of one)\n');
   console.log('| question | set | median, ms | slowest, ms | exhaustive median, ms | ' +
               'exhaustive slowest, ms | exhaustive / search |');
   console.log('|------|------|-----:|-----:|-----:|-----:|-----:|');
   for (const question of questions) {
     for (const set of sets) {
       const argsList = question.entries.map((entry) => question.args(entry, set));
-      const fast = await time(question.call, argsList);
+      const fast = await time(question.call, argsList, Number(options.repeats));
       if (fast === null) {
         throw new Error(`the module has no ${question.call}`);
       }
-      const loop = await time(exhaustive[question.call], argsList);
+      // Tens of milliseconds a question, each timed alone.
+      const loop = await time(exhaustive[question.call], argsList, 1);
       const cells = loop === null ? ['no export', '', '']
                                   : [ms(loop.median), ms(loop.slowest),
                                      `${(loop.median / fast.median).toFixed(1)} times`];
