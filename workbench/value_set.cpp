@@ -1,6 +1,7 @@
 #include "workbench/value_set.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -50,15 +51,24 @@ void add_series(const series::PreferredSeries& preferred, std::vector<SetValue>&
   add(table.series_count + 1, series::decades.back().scale);
 }
 
-bool less(const SetValue& a, const SetValue& b) {
-  return compare(a.value, b.value) < 0;
-}
-
-// Sorted, each value once: a stable sort keeps the first comer of equal values first.
+// Sorted, each value once, the first comer of equal values kept: the sort orders equal values
+// by where they came.
 void sort_unique(std::vector<SetValue>& values) {
-  std::stable_sort(values.begin(), values.end(), less);
-  const auto same = [](const SetValue& a, const SetValue& b) { return a.value == b.value; };
-  values.erase(std::unique(values.begin(), values.end(), same), values.end());
+  std::vector<std::pair<SetValue, std::size_t>> placed;
+  placed.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    placed.emplace_back(std::move(values[i]), i);
+  }
+  std::sort(placed.begin(), placed.end(), [](const auto& x, const auto& y) {
+    const std::strong_ordering order = compare(x.first.value, y.first.value);
+    return order != 0 ? order < 0 : x.second < y.second;
+  });
+  values.clear();
+  for (auto& [value, place] : placed) {
+    if (values.empty() || !(values.back().value == value.value)) {
+      values.push_back(std::move(value));
+    }
+  }
 }
 
 // Whether value lies within the range the dialogue answers, exactly: 0.1 to 100M.
