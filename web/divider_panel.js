@@ -58,8 +58,15 @@
       return false;
     }
     const {used, dividers} = answer;
-    const asked = ratio ? `Vout/Vin ${used.vout}` : `${used.vin} V to ${used.vout} V`;
-    said.replaceChildren(message(`${dividers.length} dividers for ${asked} from ${set.words()}.`));
+    const asked = ratio ? `Vout/Vin ${used.ratio}` : `${used.vin} V to ${used.vout} V`;
+    if (dividers.length === 0) {
+      said.replaceChildren(message(`No two values of ${set.words()} for ${asked} are within ` +
+                                   'the bounds on R1 + R2.'));
+      shown.replaceChildren();
+      return true;
+    }
+    said.replaceChildren(message(`The best dividers for ${asked} from ${set.words()}, ` +
+                                 'R1 on top.'));
     const drawing = element('div');
     const draw = (index) => drawing.replaceChildren(figureOf(dividers[index], used, ratio));
     const table = resultTable({
@@ -71,9 +78,7 @@
       choose: draw,
     });
     shown.replaceChildren(table, drawing);
-    if (dividers.length > 0) {
-      draw(0);
-    }
+    draw(0);
     return true;
   };
 

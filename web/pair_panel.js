@@ -32,7 +32,7 @@
   // The drawing of one pair and the words that stand for it.
   const figureOf = (pair, kind) => {
     const words = `${pair.aText} and ${pair.bText} ${kinds[kind].words} make ${pair.value} ` +
-                  `(${pair.error}%)`;
+                  `\u03a9 (${pair.error}%)`;
     const figure = element('figure', undefined, {class: 'drawing'});
     figure.append(window.tavrimelCircuit[kind](pair.aText, pair.bText, words));
     return figure;
@@ -64,8 +64,8 @@
     const table = resultTable({
       caption: `The best pairs ${kinds[kind].words} for ${answer.used} Ω from ${set.words()}`,
       headings: ['Pair', 'Makes', 'Error'],
-      rows: pairs.map((pair) => [`${pair.aText} ${kinds[kind].joined} ${pair.bText}`, pair.value,
-                                 `${pair.error}%`]),
+      rows: pairs.map((pair) => [`${pair.aText} ${kinds[kind].joined} ${pair.bText}`,
+                                 `${pair.value} \u03a9`, `${pair.error}%`]),
       name: 'pair-drawn',
       chosen: 0,
       choose: draw,

@@ -60,9 +60,9 @@ const resultAfter = (side, panel, holds) => eventually(() => result(side.page, p
 // What the rows must say for the module's answers.
 const joined = {series: '+', parallel: '\u2225'};
 const pairRows = (answer, kind) => answer.pairs.map((pair) =>
-  [`${pair.aText} ${joined[kind]} ${pair.bText}`, pair.value, `${pair.error}%`]);
+  [`${pair.aText} ${joined[kind]} ${pair.bText}`, `${pair.value} \u03a9`, `${pair.error}%`]);
 const pairWords = (pair, kind) =>
-  `${pair.aText} and ${pair.bText} in ${kind} make ${pair.value} (${pair.error}%)`;
+  `${pair.aText} and ${pair.bText} in ${kind} make ${pair.value} \u03a9 (${pair.error}%)`;
 const dividerRows = (answer, ratio = false) => answer.dividers.map((row) =>
   [row.r1Text, row.r2Text, ratio ? row.vout : `${row.vout} V`, `${row.error}%`]);
 // An answer the module refused: its message, and the field it names.
@@ -184,6 +184,10 @@ describe('the Pairs panel', () => {
       assert.equal(stock.stock, true, '2.7k is an E24 value');
       const shown = await resultAfter(side, 'pair', (now) => same(now.rows, pairRows(stock, 'series')));
       assert.equal(shown.said[1], `${stock.used} is itself a value of E24.`);
+      // Worked by hand: 300 + 2.4K, 1.1K + 1.6K, 1.2K + 1.5K are exact, the smaller a first.
+      assert.deepEqual(shown.rows.slice(0, 3), [['300 + 2.4K', '2700 \u03a9', '0%'],
+                                                ['1.1K + 1.6K', '2700 \u03a9', '0%'],
+                                                ['1.2K + 1.5K', '2700 \u03a9', '0%']]);
 
       for (const entry of ['abc', '', '101M', '1.23456789012345k']) {
         await target.fill(entry);
@@ -252,11 +256,41 @@ describe('the Divider panel', () => {
         assert.deepEqual(byRatio.rows, dividerRows(ratio, true));
         assert.match(byRatio.drawing, /^R1 .* from Vin to Vout .* Vin, R2 /u);
         assert.equal(byRatio.headings[3], 'Ratio');
+        assert.deepEqual(ratio.used, {ratio: '0.25'});
+        assert.equal(byRatio.caption, 'The best dividers for Vout/Vin 0.25 from E96');
         await assertFits(page, 'divider', `${where}, a ratio`);
         await untouched(side, where);
       });
     });
   }
+
+  test('worked by hand: 3.3 V to 0.8 V from E24 within 10k to 100k; bounds none can meet',
+       async () => {
+    await withPage({hash: '#divider=3.3;0.8;E24'}, async (side) => {
+      const {page} = side;
+      await tools(page).getByLabel('at least').fill('10k');
+      await tools(page).getByLabel('at most').fill('100k');
+      await tools(page).getByRole('button', {name: 'Find dividers'}).click();
+      // 75/24 is exact: 3.3 × 24 / 99 = 0.8.
+      const shown = await resultAfter(side, 'divider',
+                                      (now) => now.rows?.[0]?.[0] === '75K');
+      assert.deepEqual(shown.rows[0], ['75K', '24K', '0.8 V', '0%']);
+      assert.equal(shown.drawing, 'R1 75K from Vin 3.3 V to Vout 0.8 V, R2 24K from Vout to ' +
+                                  'ground (0%)');
+      // No two E3 values add up to 1000 ohms.
+      await tools(page).getByLabel('From the set').selectOption('E3');
+      await tools(page).getByLabel('at least').fill('1000');
+      await tools(page).getByLabel('at most').fill('1000');
+      await tools(page).getByRole('button', {name: 'Find dividers'}).click();
+      const none = await fromModule(page, 'divider', '3.3', '0.8', 'E3',
+                                    {minTotal: '1000', maxTotal: '1000'}, 5);
+      assert.deepEqual(none.dividers, []);
+      const empty = await resultAfter(side, 'divider', (now) => now.rows === null);
+      assert.deepEqual(empty.said, ['No two values of E3 for 3.3 V to 0.8 V are within the ' +
+                                    'bounds on R1 + R2.']);
+      assert.equal(empty.drawing, null);
+    });
+  });
 
   test('entries the module rejects get its message, and no table', async () => {
     await withPage({hash: '#divider'}, async (side) => {
