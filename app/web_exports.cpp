@@ -5,16 +5,30 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "dialogue/colour_bands.h"
 #include "dialogue/series_answers.h"
 #include "dialogue/series_answers_json.h"
+#include "workbench/queries.h"
 
 namespace {
 
 // The latest text handed to the page, NUL-terminated: the page reads it before the next call.
 std::array<char, dialogue::colour_bands_capacity + 1> latest_bands{};
 std::array<char, dialogue::series_answers_json_capacity + 1> latest_answers{};
+std::string latest_workbench;
+
+const char* handed(std::string json) {
+  latest_workbench = std::move(json);
+  return latest_workbench.c_str();
+}
+
+workbench::Search search_of(int every_pair) {
+  return every_pair != 0 ? workbench::Search::every_pair : workbench::Search::bisection;
+}
 
 }  // namespace
 
@@ -39,4 +53,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_series_answers(char* typed,
   std::copy_n(json.view().data(), json.size(), latest_answers.begin());
   latest_answers[json.size()] = '\0';
   return latest_answers.data();
+}
+
+// The best count pairs of a set for a target, in series or in parallel, as the JSON text of
+// workbench::pairs_json. Each text is given as its bytes and their count: set is a series name,
+// "E24+E96", or (set_is_list) entries one a line; kind is "series" or "parallel". every_pair
+// searches every pair instead, for comparison. The text returned is NUL-terminated and stays
+// valid until the next call of this or tavrimel_divider.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_pairs(const char* target,
+                                                           std::size_t target_size, const char* set,
+                                                           std::size_t set_size, const char* kind,
+                                                           std::size_t kind_size, int set_is_list,
+                                                           int count, int every_pair) {
+  return handed(workbench::pairs_json({target, target_size}, {{set, set_size}, set_is_list != 0},
+                                      {kind, kind_size}, count, search_of(every_pair)));
+}
+
+// The best count dividers, as the JSON text of workbench::divider_json: vin and vout in volts,
+// or an empty vin and the ratio in vout; the bounds on R1 + R2 in ohms, empty for none; the set
+// and every_pair as for tavrimel_pairs, and the text returned alike.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_divider(
+    const char* vin, std::size_t vin_size, const char* vout, std::size_t vout_size, const char* set,
+    std::size_t set_size, const char* min_total, std::size_t min_size, const char* max_total,
+    std::size_t max_size, int set_is_list, int count, int every_pair) {
+  const workbench::DividerTexts texts = {
+      {vin, vin_size}, {vout, vout_size}, {min_total, min_size}, {max_total, max_size}};
+  return handed(workbench::divider_json(texts, {{set, set_size}, set_is_list != 0}, count,
+                                        search_of(every_pair)));
 }

@@ -36,6 +36,63 @@ Module["colourBands"] = (typed) => textForLine("_tavrimel_colour_bands", typed, 
 Module["seriesAnswers"] = (typed) =>
   JSON.parse(textForLine("_tavrimel_series_answers", typed, "[]"));
 
+// Calls the export named with each of texts (strings) copied into the module's heap, as its
+// bytes and their count, then the numbers, and gives the JSON text it returns, parsed; an
+// {error} object when the heap has no room. Called straight, as textForLine is.
+const jsonForTexts = (exported, texts, numbers) => {
+  const encoder = new TextEncoder();
+  const held = [];
+  try {
+    const args = [];
+    for (const text of texts) {
+      const bytes = encoder.encode(text);
+      const pointer = _malloc(Math.max(1, bytes.length));
+      if (pointer === 0) {
+        return {error: "No memory left for the query", field: null};
+      }
+      held.push(pointer);
+      HEAPU8.set(bytes, pointer);
+      args.push(pointer, bytes.length);
+    }
+    return JSON.parse(UTF8ToString(Module[exported](...args, ...numbers)));
+  } finally {
+    held.forEach((pointer) => _free(pointer));
+  }
+};
+
+// A set as the exports take it: a series name or "E24+E96" as it is, an array of entries as
+// one per line.
+const setArguments = (set) =>
+  Array.isArray(set) ? {text: set.map(String).join("\n"), isList: 1}
+                     : {text: String(set ?? ""), isList: 0};
+const optionalText = (x) => (x === undefined || x === null ? "" : String(x));
+
+// The best count pairs of set for target, kind "series" or "parallel" (app/web_exports.cpp,
+// web/host_contract.md).
+const pairsBy = (everyPair) => (target, set, kind, count = 5) => {
+  const {text, isList} = setArguments(set);
+  return jsonForTexts("_tavrimel_pairs", [optionalText(target), text, optionalText(kind)],
+                      [isList, Number(count) | 0, everyPair]);
+};
+Module["pairs"] = pairsBy(0);
+
+// The best count dividers of set for vout out of vin, or for the ratio vout when vin is null or
+// "", R1 + R2 within options.minTotal and options.maxTotal where given (web/host_contract.md).
+const dividerBy = (everyPair) => (vin, vout, set, options = {}, count = 5) => {
+  const {text, isList} = setArguments(set);
+  const {minTotal, maxTotal} = options ?? {};
+  return jsonForTexts(
+      "_tavrimel_divider",
+      [optionalText(vin), optionalText(vout), text, optionalText(minTotal), optionalText(maxTotal)],
+      [isList, Number(count) | 0, everyPair]);
+};
+Module["divider"] = dividerBy(0);
+
+// The same answers from a search over every pair, for the benchmark and the tests to compare
+// with (bench/workbench_queries.mjs).
+Module["pairsByEveryPair"] = pairsBy(1);
+Module["dividerByEveryPair"] = dividerBy(1);
+
 // One compilation for every instance: the factory's caller may hand in the WebAssembly.Module of
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself

@@ -108,7 +108,8 @@ describe('the workbench frame', () => {
                    true, 'the terminal has the focus');
 
       const tablist = page.getByRole('tablist', {name: 'Tools'});
-      assert.deepEqual(await tablist.getByRole('tab').allTextContents(), ['Series', 'Help']);
+      assert.deepEqual(await tablist.getByRole('tab').allTextContents(),
+                       ['Series', 'Pairs', 'Divider', 'Help']);
       const state = () => page.evaluate(() => ({
         selected: [...document.querySelectorAll('[role="tab"]')]
                       .filter((tab) => tab.getAttribute('aria-selected') === 'true')
@@ -122,6 +123,8 @@ describe('the workbench frame', () => {
       }));
       const series = {selected: ['Series'], shown: ['series-panel'], reachable: ['Series']};
       const help = {selected: ['Help'], shown: ['help-panel'], reachable: ['Help']};
+      const pairs = {selected: ['Pairs'], shown: ['pair-panel'], reachable: ['Pairs']};
+      const divider = {selected: ['Divider'], shown: ['divider-panel'], reachable: ['Divider']};
       const {address: _, focused: __, ...first} = await state();
       assert.deepEqual(first, series, 'the Series tab first');
       assert.equal(await page.getByRole('tabpanel', {name: 'Series'}).isVisible(), true);
@@ -129,6 +132,8 @@ describe('the workbench frame', () => {
       // The keys of the tabs pattern, each step's tab focused and chosen, its panel shown.
       await page.getByRole('tab', {name: 'Series'}).focus();
       const steps = [
+        {key: 'ArrowRight', then: pairs, address: '#pair'},
+        {key: 'ArrowRight', then: divider, address: '#divider'},
         {key: 'ArrowRight', then: help, address: '#help'},
         {key: 'ArrowRight', then: series, address: '#series'},
         {key: 'ArrowLeft', then: help, address: '#help'},
@@ -149,6 +154,7 @@ describe('the workbench frame', () => {
 
     // Each address opens its tab; one the page does not know, the first.
     for (const [hash, shown] of [['#help', 'help-panel'], ['#series', 'series-panel'],
+                                 ['#pair', 'pair-panel'], ['#divider', 'divider-panel'],
                                  ['#nothing', 'series-panel'], ['#help=4.8k', 'help-panel']]) {
       await withPage({hash}, async (side) => {
         const panels = await side.page.evaluate(() => [...document.querySelectorAll(

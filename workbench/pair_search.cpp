@@ -1,0 +1,127 @@
+#include "workbench/pair_search.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workbench/exact_decimal.h"
+
+namespace workbench {
+namespace {
+
+constexpr std::uint32_t lies_below = 0;
+constexpr std::uint32_t lies_above = 1;
+
+Wide wide4(series::Uint128 x) {
+  return wide<4>(x);
+}
+
+// Whether the pair of a and b makes at least the target.
+bool reaches_target(const PairQuery& query, series::Uint128 a, series::Uint128 b) {
+  if (query.kind == PairKind::series) {
+    return a + b >= query.target;
+  }
+  return wide4(a) * wide4(b) >= wide4(query.target) * wide4(a + b);
+}
+
+// The first index from begin on whose value, as b to a, reaches the target; values.size() when
+// none does.
+std::size_t first_reaching(const PairQuery& query, std::size_t a, std::size_t begin) {
+  std::size_t low = begin;
+  std::size_t high = query.values.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (reaches_target(query, query.values[a], query.values[middle])) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+}  // namespace
+
+Ranked ranked_pair(const PairQuery& query, std::size_t first, std::size_t second) {
+  const series::Uint128 a = query.values[first];
+  const series::Uint128 b = query.values[second];
+  Ranked ranked;
+  ranked.first = static_cast<std::uint32_t>(first);
+  ranked.second = static_cast<std::uint32_t>(second);
+  ranked.second_tie = a;
+  if (query.kind == PairKind::series) {
+    const series::Uint128 made = a + b;
+    const bool below = made < query.target;
+    ranked.error_numerator = wide4(below ? query.target - made : made - query.target);
+    ranked.error_denominator = wide4(1);
+    ranked.first_tie = below ? lies_below : lies_above;
+    return ranked;
+  }
+  // a b / (a + b) - t = (a b - t (a + b)) / (a + b)
+  const Wide product = wide4(a) * wide4(b);
+  const Wide target_sum = wide4(query.target) * wide4(a + b);
+  ranked.error_numerator = distance(product, target_sum);
+  ranked.error_denominator = wide4(a + b);
+  ranked.first_tie = product < target_sum ? lies_below : lies_above;
+  return ranked;
+}
+
+std::vector<Ranked> best_pairs(const PairQuery& query, std::size_t count) {
+  BestResults results(count);
+  const std::size_t size = query.values.size();
+  for (std::size_t a = 0; a < size; ++a) {
+    // b from a on: below split the pair stays under the target, from split on it reaches it.
+    const std::size_t split = first_reaching(query, a, a);
+    std::size_t lower = split;  // the next below is lower - 1
+    std::size_t upper = split;  // the next above
+    std::optional<Ranked> below;
+    std::optional<Ranked> above;
+    const auto take_below = [&] {
+      below = lower > a ? std::optional<Ranked>(ranked_pair(query, a, --lower)) : std::nullopt;
+    };
+    const auto take_above = [&] {
+      above = upper < size ? std::optional<Ranked>(ranked_pair(query, a, upper++)) : std::nullopt;
+    };
+    take_below();
+    take_above();
+    while (below || above) {
+      const bool from_below = below && (!above || ranks_before(*below, *above));
+      if (!results.offer(from_below ? *below : *above)) {
+        break;  // the rest of this a's pairs rank after it
+      }
+      if (from_below) {
+        take_below();
+      } else {
+        take_above();
+      }
+    }
+  }
+  return results.best();
+}
+
+std::vector<Ranked> best_pairs_by_every_pair(const PairQuery& query, std::size_t count) {
+  BestResults results(count);
+  for (std::size_t a = 0; a < query.values.size(); ++a) {
+    for (std::size_t b = a; b < query.values.size(); ++b) {
+      results.offer(ranked_pair(query, a, b));
+    }
+  }
+  return results.best();
+}
+
+std::string pair_value_text(const PairQuery& query, const Ranked& pair, int unit) {
+  constexpr int shown_figures = 6;
+  const series::Uint128 a = query.values[pair.first];
+  const series::Uint128 b = query.values[pair.second];
+  if (query.kind == PairKind::series) {
+    return rounded_text(wide<8>(a + b), wide<8>(1), unit, shown_figures, false);
+  }
+  return rounded_text(wide<8>(a) * wide<8>(b), wide<8>(a + b), unit, shown_figures, false);
+}
+
+bool below_target(const Ranked& pair) {
+  return pair.first_tie == lies_below;
+}
+
+}  // namespace workbench

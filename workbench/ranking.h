@@ -1,0 +1,71 @@
+// The order of the workbench's results, and the best few kept while a search runs. A result's
+// error is a rational, error_numerator / (error_denominator * c) for a positive c that one query
+// shares (the target, or Vout), so two are compared by cross-multiplying, exactly. Equal errors
+// go by two ties, each the smaller first: a pair's are whether its value lies above the target
+// (below first) and its first value; a divider's its total R1 + R2 and whether Vout' lies above.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "series/uint128.h"
+#include "workbench/wide_uint.h"
+
+namespace workbench {
+
+struct Ranked {
+  Wide error_numerator;
+  Wide error_denominator;
+  series::Uint128 first_tie;
+  series::Uint128 second_tie;
+  // The indices of the two values in the set: a and b of a pair, R1 and R2 of a divider.
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+};
+
+// Whether x goes before y.
+[[nodiscard]] inline bool ranks_before(const Ranked& x, const Ranked& y) {
+  const Wide left = x.error_numerator * y.error_denominator;
+  const Wide right = y.error_numerator * x.error_denominator;
+  if (left != right) {
+    return left < right;
+  }
+  if (x.first_tie != y.first_tie) {
+    return x.first_tie < y.first_tie;
+  }
+  return x.second_tie < y.second_tie;
+}
+
+// The best count results offered, best first.
+class BestResults {
+ public:
+  explicit BestResults(std::size_t count) : count_(count) { best_.reserve(count + 1); }
+
+  // Keeps candidate if it is among the best so far; returns whether it is.
+  bool offer(const Ranked& candidate) {
+    if (best_.size() == count_ && (count_ == 0 || !ranks_before(candidate, best_.back()))) {
+      return false;
+    }
+    best_.insert(std::upper_bound(best_.begin(), best_.end(), candidate, ranks_before), candidate);
+    if (best_.size() > count_) {
+      best_.pop_back();
+    }
+    return true;
+  }
+
+  [[nodiscard]] const std::vector<Ranked>& best() const { return best_; }
+
+ private:
+  std::size_t count_;
+  std::vector<Ranked> best_;
+};
+
+// The error of result in percent, signed ("-0.331", "+1.10"; "0" for none): 3 significant
+// figures, rounded half up, of the exact error, error_numerator / (error_denominator *
+// shared_factor).
+[[nodiscard]] std::string error_text(const Ranked& result, const Wide& shared_factor, bool below);
+
+}  // namespace workbench
