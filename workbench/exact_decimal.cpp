@@ -25,7 +25,7 @@ WideUint<Limbs> times_small(const WideUint<Limbs>& x, std::uint64_t factor) {
 std::string digits_text(series::Uint128 count) {
   std::string reversed;
   do {
-    reversed.push_back(static_cast<char>('0' + static_cast<int>(count % 10)));
+    reversed.push_back(static_cast<char>('0' + static_cast<std::uint64_t>(count % 10)));
     count = count / 10;
   } while (count != 0);
   return {reversed.rbegin(), reversed.rend()};
@@ -70,7 +70,9 @@ Decimal decimal_of(std::uint64_t mantissa, int exponent) {
 
 std::strong_ordering compare(const Decimal& a, const Decimal& b) {
   if (a.mantissa == 0 || b.mantissa == 0) {
-    return (a.mantissa != 0) <=> (b.mantissa != 0);
+    const int a_sign = a.mantissa != 0 ? 1 : 0;
+    const int b_sign = b.mantissa != 0 ? 1 : 0;
+    return a_sign <=> b_sign;
   }
   // The power of ten just above each: a larger one is the larger number.
   const int top_a = digits_of(a.mantissa) + a.exponent;

@@ -148,11 +148,6 @@ TEST(Pairs, WorkedCases) {
   }
 }
 
-struct DividerTable {
-  SetText set;
-  std::vector<DividerTexts> queries;
-};
-
 TEST(Dividers, BisectionGivesWhatEveryPairGives) {
   const std::vector<DividerTexts> queries = {
       {"3.3", "0.8", "", ""},        {"3.3", "0.8", "10k", "100k"},  {"12", "5", "", ""},

@@ -72,6 +72,7 @@ TEST(WideUint, ProductsOfFullLimbs) {
 }
 
 TEST(WideUint, AgreesWithTheSchoolbookOnRandomOperands) {
+  // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp): a fixed seed gives the same operands every run
   std::mt19937_64 random(29);
   for (int n = 0; n < 20000; ++n) {
     Wide a;
