@@ -12,16 +12,7 @@
   const control = /\p{Cc}/u;
   const controls = /\p{Cc}/gu;
 
-  const element = (name, text, attributes = {}) => {
-    const made = document.createElement(name);
-    if (text !== undefined) {
-      made.textContent = text;
-    }
-    for (const [key, value] of Object.entries(attributes)) {
-      made.setAttribute(key, value);
-    }
-    return made;
-  };
+  const {element} = window.tavrimelWorkbench;
 
   // A neighbour's cell: its value and its deviation from the entry, each kept on one line.
   const neighbour = (value, sign, deviation) => {

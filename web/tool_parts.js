@@ -4,16 +4,7 @@
 // divider, web/host_contract.md); the panels show what it gives.
 
 (() => {
-  const element = (name, text, attributes = {}) => {
-    const made = document.createElement(name);
-    if (text !== undefined) {
-      made.textContent = text;
-    }
-    for (const [key, value] of Object.entries(attributes)) {
-      made.setAttribute(key, value);
-    }
-    return made;
-  };
+  const {element} = window.tavrimelWorkbench;
 
   // The sets the module knows by name, then the user's own values.
   const setNames = ['E3', 'E6', 'E12', 'E24', 'E48', 'E96', 'E192', 'E24+E96'];

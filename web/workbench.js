@@ -97,6 +97,18 @@
   };
 
   window.tavrimelWorkbench = {
+    // An element of the page for the tools to show: its text, if any, and its attributes.
+    element: (name, text, attributes = {}) => {
+      const made = document.createElement(name);
+      if (text !== undefined) {
+        made.textContent = text;
+      }
+      for (const [key, value] of Object.entries(attributes)) {
+        made.setAttribute(key, value);
+      }
+      return made;
+    },
+
     tool: (address, handlers) => {
       tools.set(address, handlers);
     },

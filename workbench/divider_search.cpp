@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,31 +66,8 @@ std::vector<Ranked> best_dividers(const DividerQuery& query, std::size_t count) 
                              values.begin() + static_cast<std::ptrdiff_t>(end),
                              [&](series::Uint128 r1) { return !at_most_ratio(query, r1, r2); }) -
         values.begin());
-    std::size_t lower = split;
-    std::size_t upper = split;
-    std::optional<Ranked> below;
-    std::optional<Ranked> above;
-    const auto take_lower = [&] {
-      below = lower > begin ? std::optional<Ranked>(ranked_divider(query, --lower, bottom))
-                            : std::nullopt;
-    };
-    const auto take_upper = [&] {
-      above = upper < end ? std::optional<Ranked>(ranked_divider(query, upper++, bottom))
-                          : std::nullopt;
-    };
-    take_lower();
-    take_upper();
-    while (below || above) {
-      const bool from_below = below && (!above || ranks_before(*below, *above));
-      if (!results.offer(from_below ? *below : *above)) {
-        break;  // the rest of this R2's dividers rank after it
-      }
-      if (from_below) {
-        take_lower();
-      } else {
-        take_upper();
-      }
-    }
+    offer_outwards(results, begin, split, end,
+                   [&](std::size_t top) { return ranked_divider(query, top, bottom); });
   }
   return results.best();
 }

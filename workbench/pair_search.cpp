@@ -1,7 +1,6 @@
 #include "workbench/pair_search.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,29 +72,8 @@ std::vector<Ranked> best_pairs(const PairQuery& query, std::size_t count) {
   for (std::size_t a = 0; a < size; ++a) {
     // b from a on: below split the pair stays under the target, from split on it reaches it.
     const std::size_t split = first_reaching(query, a, a);
-    std::size_t lower = split;  // the next below is lower - 1
-    std::size_t upper = split;  // the next above
-    std::optional<Ranked> below;
-    std::optional<Ranked> above;
-    const auto take_below = [&] {
-      below = lower > a ? std::optional<Ranked>(ranked_pair(query, a, --lower)) : std::nullopt;
-    };
-    const auto take_above = [&] {
-      above = upper < size ? std::optional<Ranked>(ranked_pair(query, a, upper++)) : std::nullopt;
-    };
-    take_below();
-    take_above();
-    while (below || above) {
-      const bool from_below = below && (!above || ranks_before(*below, *above));
-      if (!results.offer(from_below ? *below : *above)) {
-        break;  // the rest of this a's pairs rank after it
-      }
-      if (from_below) {
-        take_below();
-      } else {
-        take_above();
-      }
-    }
+    offer_outwards(results, a, split, size,
+                   [&](std::size_t b) { return ranked_pair(query, a, b); });
   }
   return results.best();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,38 @@ class BestResults {
   std::size_t count_;
   std::vector<Ranked> best_;
 };
+
+// Offers results the candidates of one first value, from the indices begin <= i < end, whose
+// errors grow both ways from split (the first index at or past the target): the nearer of the two
+// sides first, until one no longer enters the best kept, since every one after it on either side
+// ranks after it too. rank_at(i) gives the candidate of index i.
+template <typename RankAt>
+void offer_outwards(BestResults& results, std::size_t begin, std::size_t split, std::size_t end,
+                    RankAt rank_at) {
+  std::size_t lower = split;  // the next below is lower - 1
+  std::size_t upper = split;  // the next above
+  std::optional<Ranked> below;
+  std::optional<Ranked> above;
+  const auto take_below = [&] {
+    below = lower > begin ? std::optional<Ranked>(rank_at(--lower)) : std::nullopt;
+  };
+  const auto take_above = [&] {
+    above = upper < end ? std::optional<Ranked>(rank_at(upper++)) : std::nullopt;
+  };
+  take_below();
+  take_above();
+  while (below || above) {
+    const bool from_below = below && (!above || ranks_before(*below, *above));
+    if (!results.offer(from_below ? *below : *above)) {
+      return;
+    }
+    if (from_below) {
+      take_below();
+    } else {
+      take_above();
+    }
+  }
+}
 
 // The error of result in percent, signed ("-0.331", "+1.10"; "0" for none): 3 significant
 // figures, rounded half up, of the exact error, error_numerator / (error_denominator *

@@ -8,6 +8,7 @@
 // page's terminal made of them are what tmux then types into the native program, so that both
 // get the same bytes whatever the key map. A screen is its rows, trailing blanks and blank rows
 // at the bottom left out, and the cursor's cell.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {accessSync, constants, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -326,5 +327,18 @@ export class Pair {
   async close() {
     this.native.close();
     await this.page.close();
+  }
+}
+
+// The page opened in browser for body, then closed: body's checks, and that the page asked for
+// nothing beyond its file and showed no error.
+export async function withCheckedPage(browser, options, body) {
+  const side = await PageSide.open(browser, options);
+  try {
+    await body(side);
+    assert.deepEqual(side.refused, [], 'the page asked for nothing beyond its file');
+    assert.deepEqual(side.errors, [], 'no error on the page');
+  } finally {
+    await side.close();
   }
 }

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, PageSide} from './harness.mjs';
+import {eventually, launchBrowser, withCheckedPage} from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -19,16 +19,7 @@ const desktop = {width: 1000, height: 700};
 const phone = {width: 360, height: 640};
 const viewports = [['desktop', desktop], ['phone', phone]];
 
-async function withPage(options, body) {
-  const side = await PageSide.open(browser, options);
-  try {
-    await body(side);
-    assert.deepEqual(side.refused, [], 'the page asked for nothing beyond its file');
-    assert.deepEqual(side.errors, [], 'no error on the page');
-  } finally {
-    await side.close();
-  }
-}
+const withPage = (options, body) => withCheckedPage(browser, options, body);
 
 // What the module itself answers, from an instance of the test's own that runs no dialogue.
 const fromModule = (page, call, ...args) => page.evaluate(async ([name, given]) => {

@@ -10,7 +10,7 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, nativePath, Pair, PageSide} from './harness.mjs';
+import {eventually, launchBrowser, nativePath, Pair, PageSide, withCheckedPage} from './harness.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -22,16 +22,7 @@ after(async () => {
   await browser?.close();
 });
 
-async function withPage(options, body) {
-  const side = await PageSide.open(browser, options);
-  try {
-    await body(side);
-    assert.deepEqual(side.refused, [], 'the page asked for nothing beyond its file');
-    assert.deepEqual(side.errors, [], 'no error on the page');
-  } finally {
-    await side.close();
-  }
-}
+const withPage = (options, body) => withCheckedPage(browser, options, body);
 
 const enter = async (side, text) => {
   await side.keyboard.type(text);
