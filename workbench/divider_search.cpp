@@ -10,13 +10,6 @@
 namespace workbench {
 namespace {
 
-constexpr std::uint32_t lies_below = 0;
-constexpr std::uint32_t lies_above = 1;
-
-Wide wide4(series::Uint128 x) {
-  return wide<4>(x);
-}
-
 // Whether R2 / (R1 + R2) is at most the ratio: R2 d <= n (R1 + R2).
 bool at_most_ratio(const DividerQuery& query, series::Uint128 top, series::Uint128 bottom) {
   return wide4(bottom) * wide4(query.denominator) <= wide4(query.numerator) * wide4(top + bottom);

@@ -9,13 +9,6 @@
 namespace workbench {
 namespace {
 
-constexpr std::uint32_t lies_below = 0;
-constexpr std::uint32_t lies_above = 1;
-
-Wide wide4(series::Uint128 x) {
-  return wide<4>(x);
-}
-
 // Whether the pair of a and b makes at least the target.
 bool reaches_target(const PairQuery& query, series::Uint128 a, series::Uint128 b) {
   if (query.kind == PairKind::series) {

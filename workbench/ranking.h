@@ -27,6 +27,15 @@ struct Ranked {
   std::uint32_t second = 0;
 };
 
+// Which side of its aim a result lies, as a tie: below before above.
+inline constexpr std::uint32_t lies_below = 0;
+inline constexpr std::uint32_t lies_above = 1;
+
+// A value as wide as the errors' products.
+[[nodiscard]] constexpr Wide wide4(series::Uint128 x) {
+  return wide<4>(x);
+}
+
 // Whether x goes before y.
 [[nodiscard]] inline bool ranks_before(const Ranked& x, const Ranked& y) {
   const Wide left = x.error_numerator * y.error_denominator;
