@@ -40,10 +40,9 @@
     return {
       select,
       list,
-      // What the module takes as the set: a set's name, or the lines of the user's list (blank
-      // lines left out, each other line as typed).
-      value: () => (select.value === ownValues ? list.value.split(/\r?\n/u).filter((line) =>
-        /\S/u.test(line)) : select.value),
+      // What the module takes as the set: a set's name, or the lines of the user's list as
+      // typed, blank ones too, so that the module's "Line N" names the text area's own line.
+      value: () => (select.value === ownValues ? list.value.split('\n') : select.value),
       // A set's name, for an address; null for the user's own list, which stays off it.
       name: () => (select.value === ownValues ? null : select.value),
       choose: (name) => {

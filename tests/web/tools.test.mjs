@@ -192,6 +192,17 @@ describe('the Pairs panel', () => {
         assert.equal(now.rows, null, `"${entry}": no table`);
         assert.equal(now.drawing, null, `"${entry}": no drawing`);
       }
+      // A line of the user's values the module rejects is named by its line in the text area,
+      // the blank line before it counted.
+      await tools(page).getByLabel('From the set').selectOption('mine');
+      await tools(page).getByLabel('My values, one a line').fill('2.2k\n\nabc');
+      await target.fill('4.8k');
+      await target.press('Enter');
+      const listed = await fromModule(page, 'pairs', '4.8k', ['2.2k', '', 'abc'], 'series', 5);
+      assert.match(listed.error, /^Line 3: /u);
+      const named = await resultAfter(side, 'pair', (each) => same(each.said, [listed.error]));
+      assert.deepEqual(named.said, [listed.error]);
+      await tools(page).getByLabel('From the set').selectOption('E24');
       // A good entry again: no field is marked.
       await target.fill('4.8k');
       await target.press('Enter');
