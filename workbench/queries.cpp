@@ -13,6 +13,7 @@
 #include "workbench/divider_search.h"
 #include "workbench/exact_decimal.h"
 #include "workbench/exact_entry.h"
+#include "workbench/json_text.h"
 #include "workbench/pair_search.h"
 #include "workbench/value_set.h"
 
@@ -26,54 +27,6 @@ constexpr std::string_view vout_not_below = "Vout must be below Vin";
 constexpr std::string_view bad_ratio = "The ratio must be from 0.000000001 to below 1";
 constexpr std::string_view bounds_crossed = "The largest total must not be below the smallest";
 }  // namespace query_messages
-
-// A JSON object written member by member; every text is the workbench's own (see queries.h).
-class JsonObject {
- public:
-  JsonObject& text(std::string_view key, std::string_view value) {
-    std::string quoted;
-    quoted.reserve(value.size() + 2);
-    quoted += '"';
-    quoted += value;
-    quoted += '"';
-    return raw(key, quoted);
-  }
-  JsonObject& boolean(std::string_view key, bool value) {
-    return raw(key, value ? "true" : "false");
-  }
-  JsonObject& raw(std::string_view key, std::string_view json) {
-    json_ += json_.empty() ? "{" : ",";
-    json_ += "\"";
-    json_ += key;
-    json_ += "\":";
-    json_ += json;
-    return *this;
-  }
-  [[nodiscard]] std::string done() const {
-    std::string json = json_.empty() ? "{" : json_;
-    json += '}';
-    return json;
-  }
-
- private:
-  std::string json_;
-};
-
-std::string array_of(const std::vector<std::string>& items) {
-  std::string json = "[";
-  for (const std::string& item : items) {
-    if (json.size() > 1) {
-      json += ',';
-    }
-    json += item;
-  }
-  json += ']';
-  return json;
-}
-
-std::string error_json(std::string_view message, std::string_view field) {
-  return JsonObject().text("error", message).text("field", field).done();
-}
 
 bool valid_count(int count) {
   return count >= 1 && count <= max_count;
