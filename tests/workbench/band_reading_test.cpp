@@ -45,7 +45,8 @@ std::string names_of(const std::vector<Colour>& bands) {
   return text;
 }
 
-std::vector<std::string_view> series_names(const std::vector<const series::PreferredSeries*>& held) {
+std::vector<std::string_view> series_names(
+    const std::vector<const series::PreferredSeries*>& held) {
   std::vector<std::string_view> names;
   for (const series::PreferredSeries* const preferred : held) {
     names.push_back(preferred->name);
@@ -151,8 +152,10 @@ TEST(BandReading, PuzzlesAndTheRulesOfWhichWayToTrust) {
       {"white brown black brown brown red", "9.1K 1% 50 ppm/K",
        "invalid: white would be the temperature coefficient, and white stands for none",
        Direction::as_given, ""},
-      {"black brown red", "invalid: black would be the first figure, and a value never starts "
-       "with 0", "21 20%", Direction::reversed, ""},
+      {"black brown red",
+       "invalid: black would be the first figure, and a value never starts "
+       "with 0",
+       "21 20%", Direction::reversed, ""},
       {"gold gold gold", "invalid: gold would be the first figure, and gold is no figure",
        "invalid: gold would be the first figure, and gold is no figure", std::nullopt,
        "Neither way is a reading: as given, gold would be the first figure, and gold is no "

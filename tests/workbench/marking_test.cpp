@@ -50,9 +50,8 @@ std::vector<Decimal> values_of(std::string_view name) {
 
 bool reads_as(const std::string& marking, const Decimal& value, std::string_view kind) {
   const std::vector<MarkingReading> readings = read_marking(marking);
-  return std::any_of(readings.begin(), readings.end(), [&](const MarkingReading& r) {
-    return r.ohms == value && r.kind == kind;
-  });
+  return std::any_of(readings.begin(), readings.end(),
+                     [&](const MarkingReading& r) { return r.ohms == value && r.kind == kind; });
 }
 
 TEST(Marking, EveryE24AndE96ValueGoesToEachMarkingAndBack) {
@@ -95,30 +94,18 @@ TEST(Marking, EachKindAndThePuzzles) {
   };
   const Case cases[] = {
       {"18C", "15K EIA-96"},  // marked 18C, the part is 15K: slot 18 of E96 is 150
-      {"01C", "10K EIA-96"},
-      {"103", "10K three digits"},  // not 1K
-      {"102", "1K three digits"},
-      {"47R", "47 R notation, 3.01 EIA-96"},
-      {"472", "4.7K three digits"},
-      {"4701", "4.7K four digits"},
-      {"1000", "100 four digits"},
-      {"4R7", "4.7 R notation"},
-      {"r47", "0.47 R notation"},
-      {"1R00", "1 R notation"},
-      {"R047", "0.047 R notation"},
-      {"0R47", "0.47 R notation"},
-      {"5R", "5 R notation"},
-      {"0", "0 zero-ohm link"},
-      {"000", "0 zero-ohm link"},
-      {"0000", "0 zero-ohm link"},
-      {" \t01z ", "0.1 EIA-96"},
-      {"96F", "97.6M EIA-96"},
-      {"66b", "4.75K EIA-96"},
-      {"66H", "4.75K EIA-96"},
-      {"01Y", "1 EIA-96"},
-      {"01S", "10 EIA-96"},
-      {"01A", "100 EIA-96"},
-      {"01D", "100K EIA-96"},
+      {"01C", "10K EIA-96"},        {"103", "10K three digits"},  // not 1K
+      {"102", "1K three digits"},   {"47R", "47 R notation, 3.01 EIA-96"},
+      {"472", "4.7K three digits"}, {"4701", "4.7K four digits"},
+      {"1000", "100 four digits"},  {"4R7", "4.7 R notation"},
+      {"r47", "0.47 R notation"},   {"1R00", "1 R notation"},
+      {"R047", "0.047 R notation"}, {"0R47", "0.47 R notation"},
+      {"5R", "5 R notation"},       {"0", "0 zero-ohm link"},
+      {"000", "0 zero-ohm link"},   {"0000", "0 zero-ohm link"},
+      {" \t01z ", "0.1 EIA-96"},    {"96F", "97.6M EIA-96"},
+      {"66b", "4.75K EIA-96"},      {"66H", "4.75K EIA-96"},
+      {"01Y", "1 EIA-96"},          {"01S", "10 EIA-96"},
+      {"01A", "100 EIA-96"},        {"01D", "100K EIA-96"},
       {"01E", "1M EIA-96"},
   };
   for (const Case& c : cases) {
@@ -128,9 +115,9 @@ TEST(Marking, EachKindAndThePuzzles) {
 
 TEST(Marking, TextsThatAreNoMarking) {
   const std::string_view texts[] = {
-      "",     "   ",   "hello", "97C",  "00C",  "47G",  "047",   "0472", "12345",
-      "4K7",  "R",     "RR",    "4R7R", "1R000", "00",  "4.7",   "4 7",  "1R 0",
-      "01",   "1",     "01CC",  "C01",  "-103", "4R-7", "\xce\xa9",
+      "",    "   ", "hello", "97C",  "00C",   "47G",  "047",      "0472", "12345",
+      "4K7", "R",   "RR",    "4R7R", "1R000", "00",   "4.7",      "4 7",  "1R 0",
+      "01",  "1",   "01CC",  "C01",  "-103",  "4R-7", "\xce\xa9",
   };
   for (const std::string_view text : texts) {
     EXPECT_EQ(said(read_marking(text)), "") << text;

@@ -33,9 +33,8 @@ TEST(ReadingQueries, WholeAnswers) {
   EXPECT_NE(undecided.find(R"("likely":{"direction":null,"reason":"The bands cannot decide)"),
             std::string::npos)
       << undecided;
-  EXPECT_EQ(read_marking_json(" 47r "),
-            R"([{"ohms":"47","ohmsText":"47","kind":"R notation"},)"
-            R"({"ohms":"3.01","ohmsText":"3.01","kind":"EIA-96"}])");
+  EXPECT_EQ(read_marking_json(" 47r "), R"([{"ohms":"47","ohmsText":"47","kind":"R notation"},)"
+                                        R"({"ohms":"3.01","ohmsText":"3.01","kind":"EIA-96"}])");
   EXPECT_EQ(read_marking_json("hello"), "[]");
   EXPECT_EQ(markings_of_json("4.7k"), R"({"three":["472"],"four":["4701"],"eia96":[]})");
   EXPECT_EQ(markings_of_json("10"),
@@ -67,9 +66,8 @@ TEST(ReadingQueries, Rejections) {
       R"({"error":")" + std::string(dialogue::texts::not_understood) + R"(","field":"value"})";
   EXPECT_EQ(markings_of_json("4k7"), not_understood);
   EXPECT_EQ(bands_of_json("4k7"), not_understood);
-  const std::string out_of_range = R"({"error":")" +
-                                   std::string(dialogue::texts::out_of_range.view()) +
-                                   R"(","field":"value"})";
+  const std::string out_of_range =
+      R"({"error":")" + std::string(dialogue::texts::out_of_range.view()) + R"(","field":"value"})";
   EXPECT_EQ(markings_of_json("0.01"), out_of_range);
   EXPECT_EQ(bands_of_json("200M"), out_of_range);
   EXPECT_EQ(bands_of_json(""), R"({"error":"Enter a value","field":"value"})");
