@@ -84,16 +84,20 @@ const PreferredSeries* named_series(int tolerance_hundredths) {
 // A stock value of a series made at the reading's tolerance or a coarser one: a 1 % part may
 // have any value of E3 to E96, a part finer than E192's 0.5 % any series' value.
 bool made_at_its_tolerance(const BandReading& reading) {
-  return std::any_of(
-      reading.series.begin(), reading.series.end(), [&](const PreferredSeries* preferred) {
-        return series::tolerance_hundredths(*preferred) >= reading.tolerance_hundredths;
-      });
+  for (std::size_t i = 0; i < series::every_series.size(); ++i) {
+    if ((reading.series & series_bit(i)) != 0 &&
+        series::tolerance_hundredths(series::every_series.at(i)) >= reading.tolerance_hundredths) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool in_named_series(const BandReading& reading) {
   const PreferredSeries* const named = named_series(reading.tolerance_hundredths);
   return named != nullptr &&
-         std::find(reading.series.begin(), reading.series.end(), named) != reading.series.end();
+         (reading.series &
+          series_bit(static_cast<std::size_t>(named - series::every_series.data()))) != 0;
 }
 
 bool tolerance_names_series(const BandReading& reading) {
@@ -105,6 +109,10 @@ bool same_reading(const BandReading& a, const BandReading& b) {
          a.tempco_ppm == b.tempco_ppm;
 }
 
+std::string tolerance_text(const BandReading& reading) {
+  return percent_text(reading.tolerance_hundredths);
+}
+
 std::string tolerance_band_text(const BandReading& reading) {
   const std::optional<Colour> colour = series::colour_of_tolerance(reading.tolerance_hundredths);
   return std::string(colour ? name_of(*colour) : "no band");
@@ -113,80 +121,70 @@ std::string tolerance_band_text(const BandReading& reading) {
 std::string named_series_text(const BandReading& reading) {
   const PreferredSeries* const named = named_series(reading.tolerance_hundredths);
   if (named == nullptr) {
-    return joined(
-        {"a tolerance, ", percent_text(reading.tolerance_hundredths), "%, that names no series"});
+    return joined({"a tolerance, ", tolerance_text(reading), "%, that names no series"});
   }
-  return joined(
-      {named->name, ", the series of ", percent_text(reading.tolerance_hundredths), "% parts"});
+  return joined({named->name, ", the series of ", tolerance_text(reading), "% parts"});
 }
 
-// "Read it as given, 10K 1%: WHY, where reversed, 120 1%, WHY_NOT."
-std::string preferred_sentence(const BandReading& winner, const std::string& why,
-                               const BandReading& loser, const std::string& why_not) {
-  return joined({"Read it ", direction_name(winner.direction), ", ", reading_text(winner), ": ",
-                 why, ", where ", direction_name(loser.direction), ", ", reading_text(loser), ", ",
-                 why_not, "."});
-}
+// A rule of which reading to trust: the reading it holds for beats the one it does not, and the
+// two halves of the sentence that says so.
+struct TrustRule {
+  bool (*holds)(const BandReading&);
+  std::string (*why)(const BandReading&);
+  std::string (*why_not)(const BandReading&);
+};
 
-// The first of the rules that tells the two valid readings apart, from the strongest.
+constexpr std::string_view undecided_end =
+    ": the tolerance band is the one set apart from the others; or measure the part.";
+
+// From the strongest: a value made at its tolerance, a value of the series its tolerance names,
+// a tolerance band that names a series rather than a precision colour seldom made.
+const std::array<TrustRule, 3> trust_rules = {{
+    {made_at_its_tolerance,
+     [](const BandReading& r) {
+       return joined({"a value of a series made at ", tolerance_text(r), "% or coarser"});
+     },
+     [](const BandReading& r) {
+       return joined({"is a value of no series made at ", tolerance_text(r), "% or coarser"});
+     }},
+    {in_named_series,
+     [](const BandReading& r) {
+       return joined({"a value of ", named_series_text(r)});
+     },
+     [](const BandReading& r) {
+       return joined(
+           {tolerance_names_series(r) ? "is no value of " : "has ", named_series_text(r)});
+     }},
+    {tolerance_names_series,
+     [](const BandReading& r) {
+       return joined({"its tolerance band, ", tolerance_band_text(r), ", names a series"});
+     },
+     [](const BandReading& r) {
+       return joined({"would have ", tolerance_band_text(r),
+                      " for its tolerance, a precision tolerance seldom made"});
+     }},
+}};
+
+// The first of the rules that tells the two valid readings apart.
 Likely likely_of_both_valid(const BandReading& given, const BandReading& reversed) {
   if (same_reading(given, reversed)) {
     return {Direction::as_given,
             joined({"Both directions agree: ", reading_text(given), " either way round."})};
   }
-  const auto preferred = [](const BandReading& winner, const BandReading& loser,
-                            const std::string& why, const std::string& why_not) {
-    return Likely{winner.direction, preferred_sentence(winner, why, loser, why_not)};
-  };
-  const auto by = [&](auto&& rule, auto&& why, auto&& why_not) -> std::optional<Likely> {
-    const bool a = rule(given);
-    const bool b = rule(reversed);
-    if (a == b) {
-      return std::nullopt;
+  for (const TrustRule& rule : trust_rules) {
+    const bool for_given = rule.holds(given);
+    if (for_given == rule.holds(reversed)) {
+      continue;
     }
-    const BandReading& winner = a ? given : reversed;
-    const BandReading& loser = a ? reversed : given;
-    return preferred(winner, loser, why(winner), why_not(loser));
-  };
-  if (auto likely = by(
-          made_at_its_tolerance,
-          [](const BandReading& r) {
-            return joined({"a value of a series made at ", percent_text(r.tolerance_hundredths),
-                           "% or coarser"});
-          },
-          [](const BandReading& r) {
-            return joined({"is a value of no series made at ", percent_text(r.tolerance_hundredths),
-                           "% or coarser"});
-          })) {
-    return *likely;
+    const BandReading& winner = for_given ? given : reversed;
+    const BandReading& loser = for_given ? reversed : given;
+    return {winner.direction,
+            joined({"Read it ", direction_name(winner.direction), ", ", reading_text(winner), ": ",
+                    rule.why(winner), ", where ", direction_name(loser.direction), ", ",
+                    reading_text(loser), ", ", rule.why_not(loser), "."})};
   }
-  if (auto likely = by(
-          in_named_series,
-          [](const BandReading& r) {
-            return joined({"a value of ", named_series_text(r)});
-          },
-          [](const BandReading& r) {
-            const PreferredSeries* const named = named_series(r.tolerance_hundredths);
-            return joined({named == nullptr ? "has " : "is no value of ", named_series_text(r)});
-          })) {
-    return *likely;
-  }
-  if (auto likely = by(
-          tolerance_names_series,
-          [](const BandReading& r) {
-            return joined({"its tolerance band, ", tolerance_band_text(r), ", names a series"});
-          },
-          [](const BandReading& r) {
-            return joined({"would have ", tolerance_band_text(r),
-                           " for its tolerance, a precision tolerance seldom made"});
-          })) {
-    return *likely;
-  }
-  return {std::nullopt,
-          joined({"The bands cannot decide between as given, ", reading_text(given),
-                  ", and reversed, ", reading_text(reversed),
-                  ": the tolerance band is the one set apart from the others; or measure the "
-                  "part."})};
+  return {std::nullopt, joined({"The bands cannot decide between as given, ", reading_text(given),
+                                ", and reversed, ", reading_text(reversed), undecided_end})};
 }
 
 Likely likely_of(const BandReading& given, const BandReading& reversed) {
@@ -206,21 +204,22 @@ Likely likely_of(const BandReading& given, const BandReading& reversed) {
 
 // The bands of figures figures (value's own padded with zeros), the multiplier and the tolerance
 // band, none for 20 %.
-std::vector<Colour> code_of(const Decimal& value, int figures, std::optional<Colour> tolerance) {
+Bands code_of(const Decimal& value, int figures, std::optional<Colour> tolerance) {
   const int own = figures_of(value);
   assert(own <= figures);
   std::uint64_t mantissa = value.mantissa;
   for (int i = own; i < figures; ++i) {
     mantissa *= 10;
   }
-  std::vector<Colour> bands(static_cast<std::size_t>(figures));
-  for (std::size_t i = bands.size(); i-- > 0;) {
-    bands[i] = series::digit_colour(static_cast<int>(mantissa % 10));
+  Bands bands;
+  bands.count = static_cast<std::size_t>(figures);
+  for (std::size_t i = bands.count; i-- > 0;) {
+    bands.colours.at(i) = series::digit_colour(static_cast<int>(mantissa % 10));
     mantissa /= 10;
   }
-  bands.push_back(series::multiplier_colour(value.exponent - (figures - own)));
+  bands.colours.at(bands.count++) = series::multiplier_colour(value.exponent - (figures - own));
   if (tolerance) {
-    bands.push_back(*tolerance);
+    bands.colours.at(bands.count++) = *tolerance;
   }
   return bands;
 }
@@ -237,7 +236,7 @@ std::string reading_text(const BandReading& reading) {
   std::string text =
       joined({suffixed_text(*reading.ohms), " ", percent_text(reading.tolerance_hundredths), "%"});
   if (reading.tempco_ppm) {
-    text += joined({" ", std::to_string(*reading.tempco_ppm), " ppm/K"});
+    text += joined({" ", whole_text(*reading.tempco_ppm), " ppm/K"});
   }
   return text;
 }
@@ -282,43 +281,46 @@ BandReading read_bands(std::span<const Colour> bands, Direction direction) {
 }
 
 BothReadings read_both_ways(std::span<const Colour> bands) {
-  const std::vector<Colour> reversed(bands.rbegin(), bands.rend());
+  Bands reversed;
+  reversed.count = bands.size();
+  std::copy(bands.rbegin(), bands.rend(), reversed.colours.begin());
   BothReadings both{
-      read_bands(bands, Direction::as_given), read_bands(reversed, Direction::reversed), {}};
+      read_bands(bands, Direction::as_given), read_bands(reversed.view(), Direction::reversed), {}};
   both.likely = likely_of(both.as_given, both.reversed);
   return both;
 }
 
 BandCodes band_codes(const Decimal& value) {
   BandCodes result;
-  const std::vector<const PreferredSeries*> held = stock_series(value);
-  for (const PreferredSeries* const preferred : held) {
-    const std::vector<Colour> bands =
-        code_of(value, series::figures_of(preferred->table), series::tolerance_colour(*preferred));
-    const auto same = std::find_if(result.codes.begin(), result.codes.end(),
-                                   [&](const BandCode& code) { return code.bands == bands; });
-    if (same != result.codes.end()) {
-      same->series.push_back(preferred);
+  const SeriesSet held = stock_series(value);
+  for (std::size_t i = 0; i < series::every_series.size(); ++i) {
+    const PreferredSeries& preferred = series::every_series.at(i);
+    if ((held & series_bit(i)) == 0) {
+      continue;
+    }
+    const Bands bands =
+        code_of(value, series::figures_of(preferred.table), series::tolerance_colour(preferred));
+    if (!result.codes.empty() && result.codes.back().bands == bands) {
+      result.codes.back().series |= series_bit(i);  // E3 and E6, both unbanded 20 %
     } else {
-      result.codes.push_back({{preferred}, bands, series::tolerance_hundredths(*preferred)});
+      result.codes.push_back({series_bit(i), bands, series::tolerance_hundredths(preferred)});
     }
   }
-  if (!held.empty()) {
+  if (held != 0) {
     return result;
   }
   // A value of no series gets the code of its own figures, with the tolerance of the dialogue's
   // answers of as many figures: E24's for two, E96's for three.
   const int figures = figures_of(value);
   if (figures > static_cast<int>(series::most_significant_figures)) {
-    result.reason = joined({suffixed_text(value), " has ", std::to_string(figures),
+    result.reason = joined({suffixed_text(value), " has ", whole_text(figures),
                             " significant figures, and colour bands mark at most 3"});
     return result;
   }
   const series::Series banded = figures <= 2 ? series::Series::e24 : series::Series::e96;
   const PreferredSeries& like = series::every_series[series::position_of(banded)];
   result.codes.push_back(
-      {{},
-       code_of(value, series::figures_of(like.table), series::tolerance_colour(banded)),
+      {0, code_of(value, series::figures_of(like.table), series::tolerance_colour(banded)),
        series::tolerance_hundredths(like)});
   return result;
 }

@@ -7,6 +7,7 @@
 //   6 bands: five, then the temperature coefficient
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -17,6 +18,8 @@
 #include "series/colour_code.h"
 #include "series/series_table.h"
 #include "workbench/exact_decimal.h"
+#include "workbench/fixed_list.h"
+#include "workbench/stock.h"
 
 namespace workbench {
 
@@ -24,6 +27,15 @@ inline constexpr std::size_t fewest_bands = 3;
 inline constexpr std::size_t most_read_bands = 6;
 
 enum class Direction { as_given, reversed };
+
+// The bands of a part, from one end.
+struct Bands {
+  std::array<series::Colour, most_read_bands> colours{};
+  std::size_t count = 0;
+
+  [[nodiscard]] std::span<const series::Colour> view() const { return {colours.data(), count}; }
+  friend bool operator==(const Bands&, const Bands&) = default;
+};
 
 constexpr std::string_view direction_name(Direction direction) {
   return direction == Direction::as_given ? "as given" : "reversed";
@@ -35,7 +47,7 @@ struct BandReading {
   std::string reason;
   int tolerance_hundredths = 0;  // of a percent
   std::optional<int> tempco_ppm;
-  std::vector<const series::PreferredSeries*> series;  // holding ohms as a stock value
+  SeriesSet series = 0;  // holding ohms as a stock value
 
   [[nodiscard]] bool valid() const { return ohms.has_value(); }
 };
@@ -68,13 +80,13 @@ struct BothReadings {
 // The bands that mark a value: for each series holding it (coarsest first, one code for the
 // series whose codes are the same), or for a value of none the code of its own figures.
 struct BandCode {
-  std::vector<const series::PreferredSeries*> series;  // empty for a value of no series
-  std::vector<series::Colour> bands;
+  SeriesSet series = 0;  // none for a value of no series
+  Bands bands;
   int tolerance_hundredths = 0;
 };
 
 struct BandCodes {
-  std::vector<BandCode> codes;
+  FixedList<BandCode, series::preferred_series_count> codes;
   std::string reason;  // why there is no code, where there is none
 };
 

@@ -131,6 +131,12 @@ std::string plain_text(const Decimal& value) {
   return plain_text(series::Uint128{value.mantissa}, value.exponent);
 }
 
+std::string whole_text(int count) {
+  assert(count >= 0);
+  const auto whole = static_cast<std::uint64_t>(count);
+  return digits_text(series::Uint128{whole});
+}
+
 std::string suffixed_text(const Decimal& value) {
   constexpr int mega = 6;
   constexpr int kilo = 3;

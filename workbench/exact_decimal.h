@@ -51,6 +51,7 @@ inline constexpr int beyond_units_power = 30;
 // count units of 10^unit as plain decimal text: "2200", "0.47", "100000000.1".
 [[nodiscard]] std::string plain_text(series::Uint128 count, int unit);
 [[nodiscard]] std::string plain_text(const Decimal& value);
+[[nodiscard]] std::string whole_text(int count);  // count >= 0
 
 // value with the tool's suffixes and every digit kept: "2.2K", "0.47", "12.3456M".
 [[nodiscard]] std::string suffixed_text(const Decimal& value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,7 +85,7 @@ std::optional<Decimal> eia96_code(std::string_view text) {
 }
 
 std::string digits_of(std::uint64_t n) {
-  return std::to_string(n);
+  return plain_text(series::Uint128{n}, 0);
 }
 
 // value as figures digits and a power-of-ten digit, where it has that many figures or fewer and
@@ -145,7 +146,7 @@ std::vector<std::string> eia96_texts(const Decimal& value) {
 
 }  // namespace
 
-std::vector<MarkingReading> read_marking(std::string_view text) {
+MarkingReadings read_marking(std::string_view text) {
   constexpr std::string_view blanks = " \t";
   const std::size_t first = text.find_first_not_of(blanks);
   std::string marking(first == std::string_view::npos
@@ -156,19 +157,24 @@ std::vector<MarkingReading> read_marking(std::string_view text) {
       c = static_cast<char>(c - 'a' + 'A');
     }
   }
-  std::vector<MarkingReading> readings;
-  const auto add = [&](std::optional<Decimal> value, std::string_view kind) {
-    if (value) {
-      readings.push_back({*value, kind});
-    }
+  // Each kind's reading, none where the text is not of that kind, in the order of the kinds.
+  const std::array<std::optional<Decimal>, marking_kind_count> kinds = {
+      figures_and_power(marking, 2),
+      figures_and_power(marking, 3),
+      r_notation(marking),
+      zero_ohm_link(marking) ? std::optional<Decimal>(Decimal{}) : std::nullopt,
+      eia96_code(marking),
   };
-  add(figures_and_power(marking, 2), marking_kinds::three_digits);
-  add(figures_and_power(marking, 3), marking_kinds::four_digits);
-  add(r_notation(marking), marking_kinds::r_notation);
-  if (zero_ohm_link(marking)) {
-    add(Decimal{}, marking_kinds::zero_ohm_link);
+  constexpr std::array<std::string_view, marking_kind_count> kind_names = {
+      marking_kinds::three_digits,  marking_kinds::four_digits, marking_kinds::r_notation,
+      marking_kinds::zero_ohm_link, marking_kinds::eia96,
+  };
+  MarkingReadings readings;
+  for (std::size_t i = 0; i < kind_names.size(); ++i) {
+    if (kinds.at(i)) {
+      readings.push_back({*kinds.at(i), kind_names.at(i)});
+    }
   }
-  add(eia96_code(marking), marking_kinds::eia96);
   return readings;
 }
 

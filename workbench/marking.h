@@ -9,11 +9,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "workbench/exact_decimal.h"
+#include "workbench/fixed_list.h"
 
 namespace workbench {
 
@@ -52,7 +54,9 @@ struct MarkingReading {
 
 // Every reading of text (blanks around it ignored, letters in either case), in the order of the
 // kinds above; none for a text that is no marking.
-[[nodiscard]] std::vector<MarkingReading> read_marking(std::string_view text);
+inline constexpr std::size_t marking_kind_count = 5;
+using MarkingReadings = FixedList<MarkingReading, marking_kind_count>;
+[[nodiscard]] MarkingReadings read_marking(std::string_view text);
 
 // Every marking of a value: three characters (DDM, or R notation with two digits), four (DDDM,
 // or R notation with three digits), and the EIA-96 codes with each of their letters. R notation

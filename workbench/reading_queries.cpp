@@ -14,6 +14,7 @@
 #include "workbench/exact_entry.h"
 #include "workbench/json_text.h"
 #include "workbench/marking.h"
+#include "workbench/stock.h"
 
 namespace workbench {
 namespace {
@@ -34,11 +35,12 @@ std::string unknown_colour_message(std::string_view name) {
   return message;
 }
 
-std::string series_json(const std::vector<const series::PreferredSeries*>& held) {
+std::string series_json(SeriesSet held) {
   std::vector<std::string_view> names;
-  names.reserve(held.size());
-  for (const series::PreferredSeries* const preferred : held) {
-    names.push_back(preferred->name);
+  for (std::size_t i = 0; i < series::every_series.size(); ++i) {
+    if ((held & series_bit(i)) != 0) {
+      names.push_back(series::every_series.at(i).name);
+    }
   }
   return string_array_of(names);
 }
@@ -60,7 +62,7 @@ std::string reading_json(const BandReading& reading) {
       .text("ohmsText", suffixed_text(*reading.ohms))
       .text("tolerance", percent_text(reading.tolerance_hundredths));
   if (reading.tempco_ppm) {
-    json.text("tempco", std::to_string(*reading.tempco_ppm));
+    json.text("tempco", whole_text(*reading.tempco_ppm));
   } else {
     json.null("tempco");
   }
@@ -87,16 +89,17 @@ std::string read_bands_json(std::string_view names, std::size_t count) {
   if (count < fewest_bands || count > most_read_bands) {
     return error_json(reading_messages::band_count, "colours");
   }
-  std::vector<series::Colour> bands;
+  Bands bands;
   for (const std::string_view name : split) {
     const auto* const found =
         std::find(series::colour_names.begin(), series::colour_names.end(), name);
     if (found == series::colour_names.end()) {
       return error_json(unknown_colour_message(name), "colours");
     }
-    bands.push_back(static_cast<series::Colour>(found - series::colour_names.begin()));
+    bands.colours.at(bands.count++) =
+        static_cast<series::Colour>(found - series::colour_names.begin());
   }
-  const BothReadings both = read_both_ways(bands);
+  const BothReadings both = read_both_ways(bands.view());
   JsonObject likely;
   if (both.likely.direction) {
     likely.text("direction", direction_name(*both.likely.direction));
@@ -129,7 +132,11 @@ std::string markings_of_json(std::string_view typed) {
   }
   const Markings markings = markings_of(*entry.value);
   const auto texts = [](const std::vector<std::string>& marks) {
-    return string_array_of({marks.begin(), marks.end()});
+    std::vector<std::string> items;
+    for (const std::string& mark : marks) {
+      items.push_back(json_string(mark));
+    }
+    return array_of(items);
   };
   return JsonObject()
       .raw("three", texts(markings.three))
@@ -147,8 +154,7 @@ std::string bands_of_json(std::string_view typed) {
   std::vector<std::string> rows;
   for (const BandCode& code : codes.codes) {
     std::vector<std::string_view> names;
-    names.reserve(code.bands.size());
-    for (const series::Colour colour : code.bands) {
+    for (const series::Colour colour : code.bands.view()) {
       names.push_back(series::colour_name(colour));
     }
     rows.push_back(JsonObject()

@@ -20,11 +20,11 @@ bool holds(const series::PreferredSeries& preferred, const Decimal& value) {
   return false;
 }
 
-std::vector<const series::PreferredSeries*> stock_series(const Decimal& value) {
-  std::vector<const series::PreferredSeries*> held;
-  for (const series::PreferredSeries& preferred : series::every_series) {
-    if (holds(preferred, value)) {
-      held.push_back(&preferred);
+SeriesSet stock_series(const Decimal& value) {
+  SeriesSet held = 0;
+  for (std::size_t i = 0; i < series::every_series.size(); ++i) {
+    if (holds(series::every_series.at(i), value)) {
+      held |= series_bit(i);
     }
   }
   return held;

@@ -3,16 +3,25 @@
 // E24 mantissa 10 and the E96 mantissa 100 are the same figures, 1.
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <cstdint>
 
 #include "series/series_table.h"
 #include "workbench/exact_decimal.h"
 
 namespace workbench {
 
-// The series holding value, coarsest first (series::every_series' order); none for 0.
-[[nodiscard]] std::vector<const series::PreferredSeries*> stock_series(const Decimal& value);
+// Some of series::every_series: bit i for every_series[i], so the coarsest first.
+using SeriesSet = std::uint8_t;
+static_assert(series::preferred_series_count <= 8, "a bit for each series");
+
+constexpr SeriesSet series_bit(std::size_t position) {
+  return static_cast<SeriesSet>(1U << position);
+}
 
 [[nodiscard]] bool holds(const series::PreferredSeries& preferred, const Decimal& value);
+
+// The series holding value; none for 0.
+[[nodiscard]] SeriesSet stock_series(const Decimal& value);
 
 }  // namespace workbench

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ std::vector<Colour> colours(std::string_view names) {
   return bands;
 }
 
-std::string names_of(const std::vector<Colour>& bands) {
+std::string names_of(std::span<const Colour> bands) {
   std::string text;
   for (const Colour colour : bands) {
     text += text.empty() ? "" : " ";
@@ -45,11 +46,12 @@ std::string names_of(const std::vector<Colour>& bands) {
   return text;
 }
 
-std::vector<std::string_view> series_names(
-    const std::vector<const series::PreferredSeries*>& held) {
+std::vector<std::string_view> series_names(SeriesSet held) {
   std::vector<std::string_view> names;
-  for (const series::PreferredSeries* const preferred : held) {
-    names.push_back(preferred->name);
+  for (std::size_t i = 0; i < series::every_series.size(); ++i) {
+    if ((held & series_bit(i)) != 0) {
+      names.push_back(series::every_series.at(i).name);
+    }
   }
   return names;
 }
@@ -91,17 +93,17 @@ TEST(BandReading, EveryE24AndE96ValueGoesToBandsAndBackUnchanged) {
       EXPECT_EQ(codes.reason, "");
       bool has_own_series = false;
       for (const BandCode& code : codes.codes) {
-        const BandReading reading = read_bands(code.bands, Direction::as_given);
-        ASSERT_TRUE(reading.valid()) << names_of(code.bands) << ": " << reading.reason;
-        EXPECT_EQ(*reading.ohms, value) << names_of(code.bands);
-        EXPECT_EQ(reading.tolerance_hundredths, code.tolerance_hundredths) << names_of(code.bands);
-        for (const series::PreferredSeries* const preferred : code.series) {
-          EXPECT_NE(std::find(reading.series.begin(), reading.series.end(), preferred),
-                    reading.series.end());
-          if (preferred->name == name) {
+        const std::string shown = names_of(code.bands.view());
+        const BandReading reading = read_bands(code.bands.view(), Direction::as_given);
+        ASSERT_TRUE(reading.valid()) << shown << ": " << reading.reason;
+        EXPECT_EQ(*reading.ohms, value) << shown;
+        EXPECT_EQ(reading.tolerance_hundredths, code.tolerance_hundredths) << shown;
+        EXPECT_EQ(code.series & reading.series, code.series) << shown;  // named by the reading
+        for (const std::string_view held : series_names(code.series)) {
+          if (held == name) {
             has_own_series = true;
-            EXPECT_EQ(code.bands.size(), name == "E24" ? 4U : 5U) << names_of(code.bands);
-            EXPECT_EQ(code.bands.back(), name == "E24" ? Colour::gold : Colour::brown);
+            EXPECT_EQ(code.bands.count, name == "E24" ? 4U : 5U) << shown;
+            EXPECT_EQ(code.bands.view().back(), name == "E24" ? Colour::gold : Colour::brown);
           }
         }
       }
@@ -198,7 +200,7 @@ TEST(BandReading, BandsThatCannotStandWhereTheyStand) {
     const BandReading reading = read_bands(colours(c.bands), Direction::as_given);
     EXPECT_FALSE(reading.valid()) << c.bands;
     EXPECT_EQ(reading.reason, c.reason) << c.bands;
-    EXPECT_TRUE(reading.series.empty()) << c.bands;
+    EXPECT_EQ(reading.series, 0) << c.bands;
   }
   // Black stands anywhere but first, and every colour is a multiplier.
   EXPECT_EQ(said(read_bands(colours("red black black black brown"), Direction::as_given)),
@@ -261,7 +263,7 @@ TEST(BandReading, AValueWrittenAsBands) {
     ASSERT_EQ(codes.codes.size(), c.codes.size()) << suffixed_text(c.value);
     for (std::size_t i = 0; i < c.codes.size(); ++i) {
       EXPECT_EQ(series_names(codes.codes[i].series), c.codes[i].series);
-      EXPECT_EQ(names_of(codes.codes[i].bands), c.codes[i].bands);
+      EXPECT_EQ(names_of(codes.codes[i].bands.view()), c.codes[i].bands);
       EXPECT_EQ(codes.codes[i].tolerance_hundredths, c.codes[i].tolerance_hundredths);
     }
     EXPECT_EQ(codes.reason, c.reason);

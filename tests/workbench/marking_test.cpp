@@ -19,7 +19,7 @@ namespace workbench {
 namespace {
 
 // The readings as the tests say them: "47 R notation, 3.01 EIA-96".
-std::string said(const std::vector<MarkingReading>& readings) {
+std::string said(const MarkingReadings& readings) {
   std::string text;
   for (const MarkingReading& reading : readings) {
     text += text.empty() ? "" : ", ";
@@ -49,7 +49,7 @@ std::vector<Decimal> values_of(std::string_view name) {
 }
 
 bool reads_as(const std::string& marking, const Decimal& value, std::string_view kind) {
-  const std::vector<MarkingReading> readings = read_marking(marking);
+  const MarkingReadings readings = read_marking(marking);
   return std::any_of(readings.begin(), readings.end(),
                      [&](const MarkingReading& r) { return r.ohms == value && r.kind == kind; });
 }
