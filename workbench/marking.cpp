@@ -19,6 +19,7 @@ namespace {
 constexpr int last_eia96_code = series::e96_count;
 constexpr std::size_t eia96_length = 3;
 constexpr std::size_t most_r_digits = 3;
+constexpr std::size_t longest_marking = 4;  // four digits, or R notation's three and the R
 
 const series::SeriesTable& e96_table() {
   return series::every_series[series::position_of(series::Series::e96)].table;
@@ -62,8 +63,12 @@ std::optional<Decimal> r_notation(std::string_view text) {
   if (!all_digits(before) || !all_digits(after)) {
     return std::nullopt;
   }
-  return decimal_of(number_of(std::string(before) + std::string(after)),
-                    -static_cast<int>(after.size()));
+  const auto after_size = static_cast<int>(after.size());
+  std::uint64_t shift = 1;
+  for (int i = 0; i < after_size; ++i) {
+    shift *= 10;
+  }
+  return decimal_of(number_of(before) * shift + number_of(after), -after_size);
 }
 
 bool zero_ohm_link(std::string_view text) {
@@ -148,15 +153,21 @@ std::vector<std::string> eia96_texts(const Decimal& value) {
 
 MarkingReadings read_marking(std::string_view text) {
   constexpr std::string_view blanks = " \t";
+  MarkingReadings readings;
   const std::size_t first = text.find_first_not_of(blanks);
-  std::string marking(first == std::string_view::npos
-                          ? std::string_view()
-                          : text.substr(first, text.find_last_not_of(blanks) - first + 1));
-  for (char& c : marking) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
+  const std::string_view trimmed =
+      first == std::string_view::npos
+          ? std::string_view()
+          : text.substr(first, text.find_last_not_of(blanks) - first + 1);
+  if (trimmed.size() > longest_marking) {
+    return readings;
   }
+  std::array<char, longest_marking> upper{};
+  for (std::size_t i = 0; i < trimmed.size(); ++i) {
+    const char c = trimmed[i];
+    upper.at(i) = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view marking(upper.data(), trimmed.size());
   // Each kind's reading, none where the text is not of that kind, in the order of the kinds.
   const std::array<std::optional<Decimal>, marking_kind_count> kinds = {
       figures_and_power(marking, 2),
@@ -169,7 +180,6 @@ MarkingReadings read_marking(std::string_view text) {
       marking_kinds::three_digits,  marking_kinds::four_digits, marking_kinds::r_notation,
       marking_kinds::zero_ohm_link, marking_kinds::eia96,
   };
-  MarkingReadings readings;
   for (std::size_t i = 0; i < kind_names.size(); ++i) {
     if (kinds.at(i)) {
       readings.push_back({*kinds.at(i), kind_names.at(i)});

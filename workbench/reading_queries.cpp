@@ -72,32 +72,36 @@ std::string reading_json(const BandReading& reading) {
 }  // namespace
 
 std::string read_bands_json(std::string_view names, std::size_t count) {
-  std::vector<std::string_view> split;
-  if (count != 0) {
-    for (std::size_t start = 0;;) {
-      const std::size_t end = names.find('\n', start);
-      split.push_back(names.substr(start, end - start));
-      if (end == std::string_view::npos) {
-        break;
+  // The names one a line; past the most bands only counted.
+  Bands bands;
+  std::size_t lines = 0;
+  std::optional<std::string_view> unknown;
+  for (std::size_t start = 0; count != 0;) {
+    const std::size_t end = names.find('\n', start);
+    const std::string_view name = names.substr(start, end - start);
+    if (lines++ < most_read_bands) {
+      const auto* const found =
+          std::find(series::colour_names.begin(), series::colour_names.end(), name);
+      if (found == series::colour_names.end()) {
+        unknown = unknown.value_or(name);
+      } else {
+        bands.colours.at(bands.count++) =
+            static_cast<series::Colour>(found - series::colour_names.begin());
       }
-      start = end + 1;
     }
+    if (end == std::string_view::npos) {
+      break;
+    }
+    start = end + 1;
   }
-  if (split.size() != count) {
+  if (lines != count) {
     return error_json(reading_messages::line_break, "colours");
   }
   if (count < fewest_bands || count > most_read_bands) {
     return error_json(reading_messages::band_count, "colours");
   }
-  Bands bands;
-  for (const std::string_view name : split) {
-    const auto* const found =
-        std::find(series::colour_names.begin(), series::colour_names.end(), name);
-    if (found == series::colour_names.end()) {
-      return error_json(unknown_colour_message(name), "colours");
-    }
-    bands.colours.at(bands.count++) =
-        static_cast<series::Colour>(found - series::colour_names.begin());
+  if (unknown) {
+    return error_json(unknown_colour_message(*unknown), "colours");
   }
   const BothReadings both = read_both_ways(bands.view());
   JsonObject likely;
