@@ -137,6 +137,7 @@ std::string markings_of_json(std::string_view typed) {
   const Markings markings = markings_of(*entry.value);
   const auto texts = [](const std::vector<std::string>& marks) {
     std::vector<std::string> items;
+    items.reserve(marks.size());
     for (const std::string& mark : marks) {
       items.push_back(json_string(mark));
     }

@@ -19,6 +19,7 @@ constexpr SeriesSet series_bit(std::size_t position) {
   return static_cast<SeriesSet>(1U << position);
 }
 
+// Whether value is a stock value of preferred.
 [[nodiscard]] bool holds(const series::PreferredSeries& preferred, const Decimal& value);
 
 // The series holding value; none for 0.

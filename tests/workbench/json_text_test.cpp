@@ -17,7 +17,7 @@ TEST(JsonText, EscapesWhatWouldEndOrBreakAString) {
   const Case cases[] = {
       {"4.7K", R"("4.7K")"},
       {R"(a "quoted" \ text)", R"("a \"quoted\" \\ text")"},
-      {"tab\there\nline\x1f"s + '\0', R"("tab\u0009here\u000aline\u001f\u0000")"},
+      {"tab\there\nline\x1f\0"s, R"("tab\u0009here\u000aline\u001f\u0000")"},  // the NUL too
       {"\xce\xa9 and \xff", "\"\xce\xa9 and \xff\""},  // bytes from 0x80 up pass unchanged
   };
   for (const Case& c : cases) {
