@@ -65,12 +65,14 @@
   const likelyWords = ({direction, reason}) =>
     (direction === null ? `Which way round is not told. ${reason}` : `Likely read ${direction}. ${reason}`);
 
-  // What is shown, for the address: the marking and the value last answered.
-  const shown = {marking: '', entry: ''};
+  // What is shown, for the address: the bands once chosen, the marking and the value last
+  // answered; nothing while the panel is as it starts.
+  const shown = {bands: false, marking: '', entry: ''};
   const carry = () => {
-    const parts = [chosen().join(','), shown.marking, shown.entry]
+    const parts = [shown.bands ? chosen().join(',') : '', shown.marking, shown.entry]
                       .map((part) => (part.includes(';') ? '' : part));
-    window.tavrimelWorkbench.carry('read', parts.join(';').replace(/;+$/u, ''));
+    const argument = parts.join(';').replace(/;+$/u, '');
+    window.tavrimelWorkbench.carry('read', argument === '' ? null : argument);
   };
 
   const readBands = async () => {
@@ -172,6 +174,7 @@
   new MutationObserver(whenShown).observe(panel, {attributeFilter: ['hidden']});
 
   form.addEventListener('change', () => {
+    shown.bands = true;
     followCount();
     readBands();
   });
@@ -199,6 +202,7 @@
       const colours = bands.split(',');
       const counted = [...form.elements.count].find((radio) => radio.value === String(colours.length));
       if (counted && colours.every((colour) => names.includes(colour))) {
+        shown.bands = true;
         counted.checked = true;
         colours.forEach((colour, index) => {
           form.elements[`band${index}`].value = colour;
