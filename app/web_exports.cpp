@@ -13,6 +13,7 @@
 #include "dialogue/series_answers.h"
 #include "dialogue/series_answers_json.h"
 #include "workbench/queries.h"
+#include "workbench/reading_queries.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_series_answers(char* typed,
 // workbench::pairs_json. Each text is given as its bytes and their count: set is a series name,
 // "E24+E96", or (set_is_list) entries one a line; kind is "series" or "parallel". every_pair
 // searches every pair instead, for comparison. The text returned is NUL-terminated and stays
-// valid until the next call of this or tavrimel_divider.
+// valid until the next call of this, tavrimel_divider or the reading exports below.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_pairs(const char* target,
                                                            std::size_t target_size, const char* set,
                                                            std::size_t set_size, const char* kind,
@@ -80,4 +81,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_divider(
       {vin, vin_size}, {vout, vout_size}, {min_total, min_size}, {max_total, max_size}};
   return handed(workbench::divider_json(texts, {{set, set_size}, set_is_list != 0}, count,
                                         search_of(every_pair)));
+}
+
+// A resistor read from its colour bands, both ways round, as the JSON text of
+// workbench::read_bands_json: names holds count colour names one a line. The text returned is
+// NUL-terminated and stays valid until the next call of any workbench export here.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_read_bands(const char* names,
+                                                                std::size_t names_size, int count) {
+  return handed(workbench::read_bands_json({names, names_size},
+                                           count < 0 ? 0 : static_cast<std::size_t>(count)));
+}
+
+// Every reading of a marking (workbench::read_marking_json), the text returned as above.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_read_marking(const char* text,
+                                                                  std::size_t text_size) {
+  return handed(workbench::read_marking_json({text, text_size}));
+}
+
+// Every marking of an entry (workbench::markings_of_json), the text returned as above.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_markings_of(const char* typed,
+                                                                 std::size_t typed_size) {
+  return handed(workbench::markings_of_json({typed, typed_size}));
+}
+
+// The colour bands of an entry (workbench::bands_of_json), the text returned as above.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_bands_of(const char* typed,
+                                                              std::size_t typed_size) {
+  return handed(workbench::bands_of_json({typed, typed_size}));
 }

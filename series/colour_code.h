@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -74,10 +75,68 @@ constexpr Colour multiplier_colour(int exponent) {
   return static_cast<Colour>(static_cast<int>(Colour::black) + exponent);
 }
 
-// The tolerance band: brown for the 1 % parts of E96, gold for the 5 % parts of E24.
-constexpr Colour tolerance_colour(Series series) {
-  return series == Series::e96 ? Colour::brown : Colour::gold;
+// What a colour means as a tolerance band and as a temperature band, by IEC 60062's table: the
+// tolerance in hundredths of a percent, the temperature coefficient in ppm/K, none where the
+// colour stands for neither. A part with no tolerance band is a 20 % part.
+struct BandMeaning {
+  std::optional<int> tolerance_hundredths;
+  std::optional<int> tempco_ppm;
+};
+inline constexpr std::array<BandMeaning, colour_names.size()> band_meanings = {{
+    {std::nullopt, std::nullopt},  // pink
+    {1000, std::nullopt},          // silver
+    {500, std::nullopt},           // gold
+    {std::nullopt, 250},           // black
+    {100, 100},                    // brown
+    {200, 50},                     // red
+    {5, 15},                       // orange
+    {2, 25},                       // yellow
+    {50, 20},                      // green
+    {25, 10},                      // blue
+    {10, 5},                       // violet
+    {1, 1},                        // grey
+    {std::nullopt, std::nullopt},  // white
+}};
+inline constexpr int no_band_tolerance_hundredths = 2000;
+
+constexpr std::optional<int> tolerance_hundredths(Colour colour) {
+  return band_meanings[static_cast<std::size_t>(colour)].tolerance_hundredths;
 }
+constexpr std::optional<int> tempco_ppm(Colour colour) {
+  return band_meanings[static_cast<std::size_t>(colour)].tempco_ppm;
+}
+
+// The band of a tolerance, none where no colour stands for it (20 %: no band).
+constexpr std::optional<Colour> colour_of_tolerance(int hundredths) {
+  for (std::size_t i = 0; i < band_meanings.size(); ++i) {
+    if (band_meanings[i].tolerance_hundredths == hundredths) {
+      return static_cast<Colour>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// A series' tolerance in hundredths of a percent.
+constexpr int tolerance_hundredths(const PreferredSeries& preferred) {
+  constexpr int hundredths_per_tenth = 10;
+  return preferred.tolerance_per_mille * hundredths_per_tenth;
+}
+
+// The tolerance band of a series' parts, none for 20 % (E3, E6).
+constexpr std::optional<Colour> tolerance_colour(const PreferredSeries& preferred) {
+  return colour_of_tolerance(tolerance_hundredths(preferred));
+}
+
+// The tolerance band of the dialogue's series: brown for the 1 % parts of E96, gold for the 5 %
+// parts of E24.
+constexpr Colour tolerance_colour(Series series) {
+  const std::optional<Colour> colour = tolerance_colour(every_series[position_of(series)]);
+  assert(colour);
+  return *colour;
+}
+static_assert(tolerance_colour(Series::e96) == Colour::brown &&
+                  tolerance_colour(Series::e24) == Colour::gold,
+              "the dialogue's parts are banded brown (1 %) and gold (5 %)");
 
 // The significant figures a series' parts are marked with: as many digits as its mantissas have,
 // three for E96 (100 to 976) and two for E24 (10 to 91).

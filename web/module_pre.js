@@ -93,6 +93,20 @@ Module["divider"] = dividerBy(0);
 Module["pairsByEveryPair"] = pairsBy(1);
 Module["dividerByEveryPair"] = dividerBy(1);
 
+// A resistor read from its colour bands (an array of colour names), both ways round, and which
+// way to trust (web/host_contract.md). The names go one a line, with their count, so that a
+// name holding a line break is refused rather than taken for two.
+Module["readBands"] = (colours) => {
+  const names = Array.isArray(colours) ? colours.map(String) : [optionalText(colours)];
+  return jsonForTexts("_tavrimel_read_bands", [names.join("\n")], [names.length]);
+};
+
+// Every reading of an SMD marking, [] for a text that is no marking; every marking of an entry;
+// the colour bands of an entry (web/host_contract.md).
+Module["readMarking"] = (text) => jsonForTexts("_tavrimel_read_marking", [optionalText(text)], []);
+Module["markingsOf"] = (typed) => jsonForTexts("_tavrimel_markings_of", [optionalText(typed)], []);
+Module["bandsOf"] = (typed) => jsonForTexts("_tavrimel_bands_of", [optionalText(typed)], []);
+
 // One compilation for every instance: the factory's caller may hand in the WebAssembly.Module of
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself

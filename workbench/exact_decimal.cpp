@@ -68,6 +68,10 @@ Decimal decimal_of(std::uint64_t mantissa, int exponent) {
   return {mantissa, exponent};
 }
 
+int figures_of(const Decimal& value) {
+  return digits_of(value.mantissa);
+}
+
 std::strong_ordering compare(const Decimal& a, const Decimal& b) {
   if (a.mantissa == 0 || b.mantissa == 0) {
     const int a_sign = a.mantissa != 0 ? 1 : 0;

@@ -29,6 +29,9 @@ struct Decimal {
 // mantissa below figures_bound.
 [[nodiscard]] Decimal decimal_of(std::uint64_t mantissa, int exponent);
 
+// The significant figures of value: 3 for 4.75K (475 * 10^1), 1 for 0 and for 1K.
+[[nodiscard]] int figures_of(const Decimal& value);
+
 // Numeric order, for any exponents.
 [[nodiscard]] std::strong_ordering compare(const Decimal& a, const Decimal& b);
 
