@@ -54,7 +54,7 @@
   const readingWords = (reading) => {
     const read = `Read ${reading.direction}: `;
     if (!reading.valid) {
-      return `${read}no value. ${reading.reason}`;
+      return `${read}no value (${reading.reason}).`;
     }
     const tempco = reading.tempco === null ? '' : `, ${reading.tempco} ppm/K`;
     const series = reading.series.length > 0 ? `a stock value of ${reading.series.join(', ')}`
@@ -62,8 +62,8 @@
     return `${read}${valueWords(reading)} \u00b1${reading.tolerance}%${tempco}; ${series}.`;
   };
 
-  const likelyWords = ({direction, reason}) =>
-    (direction === null ? `Which way round is not told. ${reason}` : `Likely read ${direction}. ${reason}`);
+  // The module's sentence says which way round, or that it cannot be told, and why.
+  const likelyWords = ({reason}) => `Which way round: ${reason}`;
 
   // What is shown, for the address: the bands once chosen, the marking and the value last
   // answered; nothing while the panel is as it starts.
@@ -134,7 +134,7 @@
       codes.append(...bands.codes.map(codeFigure));
       codesSaid.replaceChildren(
           message(bands.codes.length > 0 ? `The colour codes of ${valueWords(bands)}:`
-                                         : `${valueWords(bands)} has no colour code. ${bands.reason}`),
+                                         : `No colour code for ${valueWords(bands)}: ${bands.reason}`),
           codes, markingWords('Three digits', markings.three),
           markingWords('Four digits', markings.four), markingWords('EIA-96', markings.eia96));
     }
@@ -142,20 +142,28 @@
     carry();
   };
 
-  // The dialogue's latest line, taken once the panel shows, and only if the module takes it.
+  // The dialogue's latest line that the module takes, found at the next frame among the lines
+  // since the last (asked of the dialogue's own instance, as the Series panel asks it), and put
+  // in the value's field once the panel shows.
   const decoder = new TextDecoder();
+  let lines = [];  // {tool, line} since the last frame
   let heard = null;
   let frame = null;
-  const takeHeard = async () => {
-    frame = null;
-    const line = heard;
-    if (line === null || panel.hidden || document.activeElement === entry) {
+  const takeHeard = () => {
+    if (heard === null || panel.hidden || document.activeElement === entry) {
       return;
     }
+    entry.value = heard;
     heard = null;
-    if ((await toolsModule()).bandsOf(line).error === undefined) {
-      entry.value = line;
-      showCodes();
+    showCodes();
+  };
+  const lookAtLines = () => {
+    frame = null;
+    const taken = lines.findLast(({tool, line}) => tool.bandsOf(line).error === undefined);
+    lines = [];
+    if (taken !== undefined) {
+      heard = taken.line;
+      takeHeard();
     }
   };
 
@@ -189,12 +197,20 @@
   entry.addEventListener('change', showCodes);
 
   window.tavrimelWorkbench.tool('read', {
-    heard: (_tool, bytes) => {
+    heard: (tool, bytes) => {
       const line = decoder.decode(bytes);
       return () => {
-        heard = line;
-        frame ??= window.requestAnimationFrame(takeHeard);
+        lines.push({tool, line});
+        frame ??= window.requestAnimationFrame(lookAtLines);
       };
+    },
+
+    cleared: () => {
+      if (frame !== null) {
+        window.cancelAnimationFrame(frame);
+        frame = null;
+      }
+      lines = [];
     },
 
     opened: (argument) => {

@@ -29,7 +29,7 @@ const valueWords = (each) => (each.ohmsText === each.ohms ? `${each.ohms} \u03a9
                                                           : `${each.ohmsText} (${each.ohms} \u03a9)`);
 const readingWords = (reading) => {
   if (!reading.valid) {
-    return `Read ${reading.direction}: no value. ${reading.reason}`;
+    return `Read ${reading.direction}: no value (${reading.reason}).`;
   }
   const tempco = reading.tempco === null ? '' : `, ${reading.tempco} ppm/K`;
   const series = reading.series.length > 0 ? `a stock value of ${reading.series.join(', ')}`
@@ -37,8 +37,7 @@ const readingWords = (reading) => {
   return `Read ${reading.direction}: ${valueWords(reading)} \u00b1${reading.tolerance}%${tempco}; ` +
          `${series}.`;
 };
-const likelyWords = ({direction, reason}) => (direction === null
-    ? `Which way round is not told. ${reason}` : `Likely read ${direction}. ${reason}`);
+const likelyWords = ({reason}) => `Which way round: ${reason}`;
 const bandsWords = (answer) => [...answer.readings.map(readingWords), likelyWords(answer.likely)];
 
 // What a part of the panel says: the paragraphs of its live region.
@@ -141,7 +140,7 @@ describe('the Read panel: colour bands', () => {
         assert.equal(four.likely.direction, 'as given');
         const invalid = await saidAfter(side, 'read-readings', (now) => same(now, bandsWords(four)));
         assert.deepEqual(invalid, bandsWords(four));
-        assert.equal(invalid[1], `Read reversed: no value. ${four.readings[1].reason}`);
+        assert.equal(invalid[1], `Read reversed: no value (${four.readings[1].reason}).`);
         assert.deepEqual((await bandsShown(page)).groups,
                          fourBands.map((colour, index) => [`Band ${index + 1}`, colour]));
         await assertFits(page, `${where}, four bands`);
@@ -153,7 +152,7 @@ describe('the Read panel: colour bands', () => {
   test('three and six bands; each change read again, the drawing following', async () => {
     await withPage({hash: '#read'}, async (side) => {
       const {page} = side;
-      for (const colours of [['yellow', 'violet', 'red'],
+      for (const colours of [['yellow', 'violet', 'red'], ['orange', 'orange', 'black', 'red', 'brown'],
                              ['brown', 'black', 'black', 'red', 'brown', 'red'],
                              ['gold', 'gold', 'gold', 'gold']]) {
         await chooseByKeys(side, colours);
@@ -164,6 +163,11 @@ describe('the Read panel: colour bands', () => {
         assert.equal((await bandsShown(page)).drawing,
                      `The resistor, band 1 at the left: ${colours.join(', ')}`);
       }
+      // A 33 kOhm part in five bands, not 33 Ohm as if it had four.
+      const thirtyThree = await fromModule(page, 'readBands',
+                                           ['orange', 'orange', 'black', 'red', 'brown']);
+      assert.deepEqual([thirtyThree.readings[0].ohms, thirtyThree.likely.direction],
+                       ['33000', 'as given']);
       // Six bands: the temperature coefficient is given.
       const six = await fromModule(page, 'readBands',
                                    ['brown', 'black', 'black', 'red', 'brown', 'red']);
@@ -184,8 +188,11 @@ describe('the Read panel: SMD markings', () => {
         // R for the point, and the EIA-96 code 47 with R for 0.01.
         {text: '47R', words: ['R notation: 47 \u03a9', 'EIA-96: 3.01 \u03a9']},
         {text: '01C', words: ['EIA-96: 10K (10000 \u03a9)']},
-        {text: '4R7'},
-        {text: '103'},
+        {text: '4R7', words: ['R notation: 4.7 \u03a9']},
+        {text: '103', words: ['three digits: 10K (10000 \u03a9)']},
+        // EIA-96 code 18 is 150: marked 18C, the part is 15k.
+        {text: '18C', words: ['EIA-96: 15K (15000 \u03a9)']},
+        {text: '0', words: ['zero-ohm link: 0 \u03a9']},
         {text: 'nonsense', words: []},
         {text: '97C', words: []},
       ];
@@ -235,7 +242,7 @@ describe('the Read panel: a value\'s codes and markings', () => {
       await withPage({...viewport, hash: '#read'}, async (side) => {
         const {page} = side;
         const field = page.getByLabel('Resistance', {exact: true});
-        for (const entry of ['4.8k', '1k', '4.7k', '4.867k', '0']) {
+        for (const entry of ['4.8k', '1k', '4.7k', '4.867k', '0.1', '100M']) {
           await field.fill(entry);
           await field.press('Enter');
           const bands = await fromModule(page, 'bandsOf', entry);
@@ -243,7 +250,7 @@ describe('the Read panel: a value\'s codes and markings', () => {
           assert.equal(bands.error, undefined, entry);
           const expected = {
             said: [bands.codes.length > 0 ? `The colour codes of ${valueWords(bands)}:`
-                                          : `${valueWords(bands)} has no colour code. ${bands.reason}`,
+                                          : `No colour code for ${valueWords(bands)}: ${bands.reason}`,
                    ...markingWords(markings)],
             codes: bands.codes.map(codeWords),
             drawn: bands.codes.map((code) => code.bands.length),
