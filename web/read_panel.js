@@ -58,7 +58,7 @@
     }
     const tempco = reading.tempco === null ? '' : `, ${reading.tempco} ppm/K`;
     const series = reading.series.length > 0 ? `a stock value of ${reading.series.join(', ')}`
-                                             : 'a stock value of no E series';
+                                             : 'not a stock value of any E series';
     return `${read}${valueWords(reading)} \u00b1${reading.tolerance}%${tempco}; ${series}.`;
   };
 

@@ -33,7 +33,7 @@ const readingWords = (reading) => {
   }
   const tempco = reading.tempco === null ? '' : `, ${reading.tempco} ppm/K`;
   const series = reading.series.length > 0 ? `a stock value of ${reading.series.join(', ')}`
-                                           : 'a stock value of no E series';
+                                           : 'not a stock value of any E series';
   return `Read ${reading.direction}: ${valueWords(reading)} \u00b1${reading.tolerance}%${tempco}; ` +
          `${series}.`;
 };
@@ -154,7 +154,7 @@ describe('the Read panel: colour bands', () => {
       const {page} = side;
       for (const colours of [['yellow', 'violet', 'red'], ['orange', 'orange', 'black', 'red', 'brown'],
                              ['brown', 'black', 'black', 'red', 'brown', 'red'],
-                             ['gold', 'gold', 'gold', 'gold']]) {
+                             ['yellow', 'grey', 'red', 'gold'], ['gold', 'gold', 'gold', 'gold']]) {
         await chooseByKeys(side, colours);
         const answer = await fromModule(page, 'readBands', colours);
         const words = answer.readings === undefined ? [answer.error] : bandsWords(answer);
@@ -172,6 +172,9 @@ describe('the Read panel: colour bands', () => {
       const six = await fromModule(page, 'readBands',
                                    ['brown', 'black', 'black', 'red', 'brown', 'red']);
       assert.notEqual(six.readings[0].tempco, null);
+      // 4.8k is a stock value of no series.
+      const noSeries = await fromModule(page, 'readBands', ['yellow', 'grey', 'red', 'gold']);
+      assert.deepEqual([noSeries.readings[0].ohms, noSeries.readings[0].series], ['4800', []]);
       // Gold everywhere reads neither way.
       const gold = await fromModule(page, 'readBands', ['gold', 'gold', 'gold', 'gold']);
       assert.deepEqual(gold.readings.map((each) => each.valid), [false, false]);
