@@ -198,5 +198,63 @@ TEST(ColourCode, EachFigureAndMultiplierHasItsColour) {
   EXPECT_EQ(colour_name(tolerance_colour(Series::e24)), support::colour_reading::five_percent);
 }
 
+// IEC 60062's table of tolerance and temperature bands, written out: the tolerance in percent
+// as printed there, "" for a colour that marks none, and the coefficient in ppm/K, 0 for none.
+TEST(ColourCode, ToleranceAndTemperatureColumnsAreTheTables) {
+  struct Row {
+    std::string_view colour;
+    std::string_view tolerance_percent;
+    int tempco_ppm;
+  };
+  constexpr Row rows[] = {
+      {"pink", "", 0},      {"silver", "10", 0},  {"gold", "5", 0},       {"black", "", 250},
+      {"brown", "1", 100},  {"red", "2", 50},     {"orange", "0.05", 15}, {"yellow", "0.02", 25},
+      {"green", "0.5", 20}, {"blue", "0.25", 10}, {"violet", "0.1", 5},   {"grey", "0.01", 1},
+      {"white", "", 0},
+  };
+  ASSERT_EQ(std::size(rows), colour_names.size());
+  // The percent as hundredths, read from the text: "0.05" is 5, "10" is 1000.
+  const auto hundredths = [](std::string_view percent) {
+    const std::size_t point = percent.find('.');
+    const std::string whole(percent.substr(0, point));
+    std::string fraction(point == std::string_view::npos ? "" : percent.substr(point + 1));
+    fraction.resize(2, '0');
+    return std::stoi(whole) * 100 + std::stoi(fraction);
+  };
+  for (std::size_t i = 0; i < colour_names.size(); ++i) {
+    const Row& row = rows[i];
+    const auto colour = static_cast<Colour>(i);
+    ASSERT_EQ(colour_name(colour), row.colour);
+    if (row.tolerance_percent.empty()) {
+      EXPECT_FALSE(tolerance_hundredths(colour).has_value()) << row.colour;
+    } else {
+      EXPECT_EQ(tolerance_hundredths(colour), hundredths(row.tolerance_percent)) << row.colour;
+      EXPECT_EQ(colour_of_tolerance(hundredths(row.tolerance_percent)), colour) << row.colour;
+    }
+    if (row.tempco_ppm == 0) {
+      EXPECT_FALSE(tempco_ppm(colour).has_value()) << row.colour;
+    } else {
+      EXPECT_EQ(tempco_ppm(colour), row.tempco_ppm) << row.colour;
+    }
+  }
+  EXPECT_EQ(no_band_tolerance_hundredths, hundredths("20"));
+  EXPECT_FALSE(colour_of_tolerance(no_band_tolerance_hundredths).has_value());
+}
+
+// Each series' tolerance band, from its tolerance: none for the 20 % parts of E3 and E6.
+TEST(ColourCode, EachSeriesToleranceBand) {
+  const std::vector<std::pair<std::string_view, std::string_view>> expected = {
+      {"E3", ""},     {"E6", ""},       {"E12", "silver"}, {"E24", "gold"},
+      {"E48", "red"}, {"E96", "brown"}, {"E192", "green"},
+  };
+  ASSERT_EQ(expected.size(), every_series.size());
+  for (std::size_t i = 0; i < every_series.size(); ++i) {
+    ASSERT_EQ(every_series.at(i).name, expected[i].first);
+    const std::optional<Colour> band = tolerance_colour(every_series.at(i));
+    EXPECT_EQ(band ? colour_name(*band) : std::string_view(), expected[i].second)
+        << expected[i].first;
+  }
+}
+
 }  // namespace
 }  // namespace series
