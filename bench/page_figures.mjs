@@ -14,7 +14,8 @@
 // style, help and scripts. The page's own files are also given one by one, from web/.
 //
 // The prompt is on screen when the terminal has drawn a frame whose cursor row starts with the
-// prompt: performance.now() then, which counts from the navigation's start.
+// prompt: performance.now() then, which counts from the navigation's start. The Read tab, where
+// the page has one, is timed on the page alone.
 import {existsSync, readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -92,7 +93,7 @@ console.log(`\nthe whole page gzipped: ${whole} bytes (${(whole / 1000).toFixed(
 // The page's own files one by one, as they are in web/ (raw, and gzipped each alone).
 const ownFiles = ['page.html', 'page.css', 'help.html', 'theme.js', 'bands.js', 'workbench.js',
                   'series_panel.js', 'tool_parts.js', 'circuit.js', 'pair_panel.js',
-                  'divider_panel.js', 'terminal_keys.js', 'page.js']
+                  'divider_panel.js', 'read_panel.js', 'terminal_keys.js', 'page.js']
                      .filter((file) => existsSync(join(root, 'web', file)));
 console.log('\n| the page\'s own file | raw | gzipped alone |');
 console.log('|------|-----:|-----:|');
@@ -177,6 +178,55 @@ async function paste(path, lines) {
   }
 }
 
+// The Read tab opened (in a page that has one): from the click until its first readings show,
+// the module's instance for the tools made meanwhile; then each colour of the first band chosen
+// in turn, each answered before the next; the longest time between two frames over both.
+async function readTab(path) {
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.goto(pathToFileURL(path).href);
+    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
+    return await page.evaluate(async () => {
+      const tab = document.getElementById('read-tab');
+      if (!tab) {
+        return null;
+      }
+      let last = performance.now();
+      let longest = 0;
+      let going = true;
+      const frame = () => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+        if (going) {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+      const readings = document.getElementById('read-readings');
+      const answered = (before) => new Promise((done) => {
+        const check = () => (readings.firstChild && readings.firstChild !== before
+                                 ? done() : setTimeout(check, 1));
+        check();
+      });
+      const start = performance.now();
+      tab.click();
+      await answered(null);
+      const shown = performance.now() - start;
+      for (const radio of document.querySelectorAll('input[name="band0"]')) {
+        const before = readings.firstChild;
+        radio.click();
+        await answered(before);
+      }
+      going = false;
+      return {shown, longest};
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -212,3 +262,21 @@ for (let run = 0; run < Number(options.runs); ++run) {
 report('navigation to the first prompt on screen', prompts);
 report(`a paste of ${lines} lines answered`, answered);
 report('the longest time between two frames meanwhile', frames);
+
+const current = pages[pages.length - 1];
+const readShown = [];
+const readFrames = [];
+for (let run = 0; run < Number(options.runs); ++run) {
+  const read = await readTab(current.path);
+  if (read === null) {
+    break;
+  }
+  readShown.push(read.shown);
+  readFrames.push(read.longest);
+}
+if (readShown.length > 0) {
+  console.log(`\nthe Read tab opened, ${options.runs} fresh browsers, ${current.path}:`);
+  console.log(`  its first readings shown: ${summary(readShown).text}`);
+  console.log(`  the longest time between two frames, then thirteen colours chosen in turn: ` +
+              `${summary(readFrames).text}`);
+}

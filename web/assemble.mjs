@@ -64,7 +64,7 @@ const scripts = [
   // In this order: the terminal's colours and the workbench before the tools that register with
   // it, and all of them before the page, which starts the dialogue and tells them of its lines.
   ...['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'tool_parts.js', 'circuit.js',
-       'pair_panel.js', 'divider_panel.js', 'terminal_keys.js', 'page.js'].map(
+       'pair_panel.js', 'divider_panel.js', 'read_panel.js', 'terminal_keys.js', 'page.js'].map(
       (file) => asModuleScript(read(join(here, file)))),
 ].join('\n');
 

@@ -1,7 +1,8 @@
 // The colour bands beside the terminal: a resistor body for each line of the module's
 // colourBands text ("E96 4.75K: yellow, violet, green, brown, brown"), its bands in the order
 // given, and the line itself as the caption, which is also what a screen reader reads. The rule
-// that gives the colours is the tool's (web/host_contract.md); here they are only painted.
+// that gives the colours is the tool's (web/host_contract.md); here they are only painted. The
+// Read panel (web/read_panel.js) draws its bands with the same painter.
 
 (() => {
   const svg = 'http://www.w3.org/2000/svg';
@@ -28,29 +29,43 @@
     return made;
   };
 
-  // One series' picture: a figure whose caption is the line, and the drawing, hidden from
-  // screen readers since the caption says all it shows.
+  // A resistor body with its bands from the left, the last one apart at the right where it is
+  // the tolerance's, evenly spaced otherwise. Named by the text given (read instead of the
+  // drawing), or hidden from screen readers where a caption beside it says all it shows.
+  const drawing = (colours, {body = '#d8c39a', apart = false, name} = {}) => {
+    const made = element('svg', name === undefined ? {viewBox: '0 0 200 60', 'aria-hidden': 'true'}
+                                                   : {viewBox: '0 0 200 60', role: 'img'});
+    if (name !== undefined) {
+      const title = element('title', {});
+      title.textContent = name;
+      made.append(title);
+    }
+    made.append(element('line', {x1: 0, y1: 30, x2: 200, y2: 30, stroke: '#9aa0a6',
+                                 'stroke-width': 4}));
+    made.append(element('rect', {x: 36, y: 10, width: 128, height: 40, rx: 12, fill: body}));
+    const step = colours.length > 1 ? (toleranceAt - valueBandsFrom) / (colours.length - 1) : 0;
+    colours.forEach((colour, index) => {
+      const last = index === colours.length - 1;
+      const x = apart ? (last ? toleranceAt : valueBandsFrom + index * valueBandStep)
+                      : valueBandsFrom + index * step;
+      made.append(element('rect', {x, y: 10, width: bandWidth, height: 40,
+                                   fill: paint[colour] ?? 'none', stroke: '#333',
+                                   'stroke-width': 0.5}));
+    });
+    return made;
+  };
+
+  // One series' picture: a figure whose caption is the line, which a screen reader reads.
   const figureOf = (line) => {
     const [series] = line.split(' ', 1);
     const colours = line.slice(line.indexOf(': ') + 2).split(', ');
     const figure = document.createElement('figure');
     figure.dataset.series = series;
-    const drawing = element('svg', {viewBox: '0 0 200 60', 'aria-hidden': 'true'});
-    drawing.append(element('line', {x1: 0, y1: 30, x2: 200, y2: 30, stroke: '#9aa0a6',
-                                    'stroke-width': 4}));
     // Metal film (1 %) is usually blue, carbon film (5 %) beige.
     const body = series === 'E96' ? '#7fa9cc' : '#d8c39a';
-    drawing.append(element('rect', {x: 36, y: 10, width: 128, height: 40, rx: 12, fill: body}));
-    colours.forEach((colour, index) => {
-      const last = index === colours.length - 1;
-      const x = last ? toleranceAt : valueBandsFrom + index * valueBandStep;
-      drawing.append(element('rect', {x, y: 10, width: bandWidth, height: 40,
-                                      fill: paint[colour] ?? 'none', stroke: '#333',
-                                      'stroke-width': 0.5}));
-    });
     const caption = document.createElement('figcaption');
     caption.textContent = line;
-    figure.append(drawing, caption);
+    figure.append(drawing(colours, {body, apart: true}), caption);
     return figure;
   };
 
@@ -58,4 +73,6 @@
   window.tavrimelDrawBands = (place, text) => {
     place.replaceChildren(...(text === '' ? [] : text.split('\n').map(figureOf)));
   };
+  // For the Read panel: the colours the drawings paint, by name, and a drawing of any bands.
+  window.tavrimelColours = {paint, drawing};
 })();

@@ -342,3 +342,16 @@ export async function withCheckedPage(browser, options, body) {
     await side.close();
   }
 }
+
+// What the module itself answers, from an instance of the test's own that runs no dialogue.
+export const fromModule = (page, call, ...args) => page.evaluate(async ([name, given]) => {
+  window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
+  return window.moduleForTests[name](...given);
+}, [call, args]);
+
+// The terminal still shows only the banner and the first prompt: no panel typed into it.
+export const untouched = async (side, what) => {
+  const {rows} = await side.screen();
+  assert.equal(rows[rows.length - 1], 'Desired value:', `${what}: nothing typed in the terminal`);
+  assert.equal(rows.filter((row) => row.startsWith('Desired value:')).length, 1, what);
+};

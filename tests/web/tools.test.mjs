@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, withCheckedPage} from './harness.mjs';
+import {eventually, fromModule, launchBrowser, untouched, withCheckedPage} from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -20,12 +20,6 @@ const phone = {width: 360, height: 640};
 const viewports = [['desktop', desktop], ['phone', phone]];
 
 const withPage = (options, body) => withCheckedPage(browser, options, body);
-
-// What the module itself answers, from an instance of the test's own that runs no dialogue.
-const fromModule = (page, call, ...args) => page.evaluate(async ([name, given]) => {
-  window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
-  return window.moduleForTests[name](...given);
-}, [call, args]);
 
 // A panel's result as text: what its live region says, its table (caption, headings, each row's
 // cells after the choice of the row to draw, and which row is chosen), and its drawing's name.
@@ -63,13 +57,6 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // The panel on view: its fields by their labels, as a screen reader names them.
 const tools = (page) => page.locator('[role="tabpanel"]:not([hidden])');
-
-// The terminal still shows only the banner and the first prompt: no panel typed into it.
-const untouched = async (side, what) => {
-  const {rows} = await side.screen();
-  assert.equal(rows[rows.length - 1], 'Desired value:', `${what}: nothing typed in the terminal`);
-  assert.equal(rows.filter((row) => row.startsWith('Desired value:')).length, 1, what);
-};
 
 // Where the page scrolls sideways, and whether the panel's table fits the width.
 const fits = (page, panel) => page.evaluate((id) => {
