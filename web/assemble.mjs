@@ -11,6 +11,8 @@ import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {parseArgs} from 'node:util';
 
+import {minify} from 'terser';
+
 const here = dirname(fileURLToPath(import.meta.url));
 const modules = join(here, 'node_modules');
 
@@ -57,15 +59,23 @@ const styles = [
   asStyle(read(join(modules, '@xterm/xterm/css/xterm.css'))),
   asStyle(read(join(here, 'page.css'))),
 ].join('\n');
+// The page's own scripts travel minified (terser): their comments and long names are for the
+// reader of web/, and every byte of the page is downloaded. Each is an ES module of its own, so
+// its top-level names may be shortened too; what the scripts share goes through window.
+const minified = async (file) => {
+  const {code} = await minify(read(join(here, file)), {module: true, format: {comments: false}});
+  return code;
+};
+const pageScripts = await Promise.all(
+    // In this order: the terminal's colours and the workbench before the tools that register with
+    // it, and all of them before the page, which starts the dialogue and tells them of its lines.
+    ['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'tool_parts.js', 'circuit.js',
+     'pair_panel.js', 'divider_panel.js', 'read_panel.js', 'terminal_keys.js', 'page.js'].map(minified));
 const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
   asModuleScript(withFactoryGlobal(read(options.module))),
-  // In this order: the terminal's colours and the workbench before the tools that register with
-  // it, and all of them before the page, which starts the dialogue and tells them of its lines.
-  ...['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'tool_parts.js', 'circuit.js',
-       'pair_panel.js', 'divider_panel.js', 'read_panel.js', 'terminal_keys.js', 'page.js'].map(
-      (file) => asModuleScript(read(join(here, file)))),
+  ...pageScripts.map(asModuleScript),
 ].join('\n');
 
 // The help is a fragment of plain HTML written apart from the page (web/help.html): it brings no
