@@ -138,6 +138,34 @@ async function firstPrompt(path) {
   }
 }
 
+// Installed in a page before a measurement: the longest time between two frames drawn from
+// watch() until stop().
+const frameWatch = () => {
+  let last = 0;
+  let longest = 0;
+  let going = false;
+  const frame = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (going) {
+      requestAnimationFrame(frame);
+    }
+  };
+  window.tavrimelFrames = {
+    watch() {
+      last = performance.now();
+      longest = 0;
+      going = true;
+      requestAnimationFrame(frame);
+    },
+    stop() {
+      going = false;
+      return longest;
+    },
+  };
+};
+
 // A paste of lines of entries as a user's Ctrl-V gives it to the terminal, from the paste event
 // until the tool waits for keys again with none left: that time, and the longest between two
 // frames drawn meanwhile.
@@ -145,23 +173,13 @@ async function paste(path, lines) {
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.addInitScript(frameWatch);
     await page.goto(pathToFileURL(path).href);
     await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
     return await page.evaluate(async (count) => {
       const text = Array.from({length: count}, (_, line) => `${(line % 97) + 1}.${line % 10}k\n`);
       const start = performance.now();
-      let last = start;
-      let longest = 0;
-      let going = true;
-      const frame = () => {
-        const now = performance.now();
-        longest = Math.max(longest, now - last);
-        last = now;
-        if (going) {
-          requestAnimationFrame(frame);
-        }
-      };
-      requestAnimationFrame(frame);
+      window.tavrimelFrames.watch();
       const data = new DataTransfer();
       data.setData('text/plain', text.join(''));
       document.querySelector('#terminal textarea').dispatchEvent(
@@ -170,8 +188,7 @@ async function paste(path, lines) {
         const check = () => (window.tavrimelPage.idle() ? done() : setTimeout(check, 5));
         check();
       });
-      going = false;
-      return {answered: performance.now() - start, longest};
+      return {answered: performance.now() - start, longest: window.tavrimelFrames.stop()};
     }, lines);
   } finally {
     await browser.close();
@@ -185,6 +202,7 @@ async function readTab(path) {
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.addInitScript(frameWatch);
     await page.goto(pathToFileURL(path).href);
     await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
     return await page.evaluate(async () => {
@@ -192,18 +210,7 @@ async function readTab(path) {
       if (!tab) {
         return null;
       }
-      let last = performance.now();
-      let longest = 0;
-      let going = true;
-      const frame = () => {
-        const now = performance.now();
-        longest = Math.max(longest, now - last);
-        last = now;
-        if (going) {
-          requestAnimationFrame(frame);
-        }
-      };
-      requestAnimationFrame(frame);
+      window.tavrimelFrames.watch();
       const readings = document.getElementById('read-readings');
       const answered = (before) => new Promise((done) => {
         const check = () => (readings.firstChild && readings.firstChild !== before
@@ -219,8 +226,7 @@ async function readTab(path) {
         radio.click();
         await answered(before);
       }
-      going = false;
-      return {shown, longest};
+      return {shown, longest: window.tavrimelFrames.stop()};
     });
   } finally {
     await browser.close();

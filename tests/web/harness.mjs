@@ -14,6 +14,7 @@ import {accessSync, constants, mkdtempSync, rmSync, writeFileSync} from 'node:fs
 import {createRequire} from 'node:module';
 import {tmpdir} from 'node:os';
 import {delimiter, dirname, join, resolve} from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -355,3 +356,21 @@ export const untouched = async (side, what) => {
   assert.equal(rows[rows.length - 1], 'Desired value:', `${what}: nothing typed in the terminal`);
   assert.equal(rows.filter((row) => row.startsWith('Desired value:')).length, 1, what);
 };
+
+// The sizes the panels are tried at: a desktop window and a 360 px phone.
+export const desktop = {width: 1000, height: 700};
+export const phone = {width: 360, height: 640};
+export const viewports = [['desktop', desktop], ['phone', phone]];
+
+// One browser for the tests of the file that calls this, launched before them and closed after;
+// the function returned opens a checked page in it (withCheckedPage).
+export function checkedPagesOfOneBrowser() {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+  return (options, body) => withCheckedPage(browser, options, body);
+}

@@ -5,23 +5,13 @@
 // against what the module answers, and the known cases by hand. The terminal beside it is never
 // typed into by it.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {eventually, fromModule, launchBrowser, untouched, withCheckedPage} from './harness.mjs';
+import {
+  checkedPagesOfOneBrowser, desktop, eventually, fromModule, phone, untouched, viewports
+} from './harness.mjs';
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const desktop = {width: 1000, height: 700};
-const phone = {width: 360, height: 640};
-const viewports = [['desktop', desktop], ['phone', phone]];
-
-const withPage = (options, body) => withCheckedPage(browser, options, body);
+const withPage = checkedPagesOfOneBrowser();
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // The words the panel gives the module's answers.

@@ -3,23 +3,13 @@
 // the module rejects, their addresses, the keyboard alone, on a desktop and on a phone (360 px).
 // The terminal beside them is never typed into by them.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {eventually, fromModule, launchBrowser, untouched, withCheckedPage} from './harness.mjs';
+import {
+  checkedPagesOfOneBrowser, desktop, eventually, fromModule, phone, untouched, viewports
+} from './harness.mjs';
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
-
-const desktop = {width: 1000, height: 700};
-const phone = {width: 360, height: 640};
-const viewports = [['desktop', desktop], ['phone', phone]];
-
-const withPage = (options, body) => withCheckedPage(browser, options, body);
+const withPage = checkedPagesOfOneBrowser();
 
 // A panel's result as text: what its live region says, its table (caption, headings, each row's
 // cells after the choice of the row to draw, and which row is chosen), and its drawing's name.
