@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@
 #include "dialogue/typed_entry.h"
 #include "series/extended_precision.h"
 #include "series/series_table.h"
+#include "series/uint128.h"
+#include "workbench/exact_decimal.h"
 #include "workbench/exact_entry.h"
 #include "workbench/rkm.h"
 
@@ -56,7 +59,7 @@ std::string read_as_text(std::string_view entry) {
 }
 
 void append_number(std::string& out, std::size_t n) {
-  out += std::to_string(n);
+  out += plain_text(series::Uint128{std::uint64_t{n}}, 0);
 }
 
 }  // namespace
@@ -100,7 +103,7 @@ ListRow answer_entry(std::string_view entry) {
   std::size_t other = 0;
   for (const series::PreferredSeries& preferred : series::every_series) {
     if (other < other_series.size() && preferred.name == other_series.at(other)) {
-      row.closest.at(other++) = dialogue::series_answer(preferred, value).closest;
+      row.closest.at(other++) = dialogue::closest_text(preferred, value);
     }
   }
   return row;
