@@ -30,7 +30,6 @@ std::vector<std::vector<std::pair<std::string, std::size_t>>> records_of(std::st
 using Records = std::vector<std::vector<std::pair<std::string, std::size_t>>>;
 
 TEST(CsvReading, FieldsQuotedOrNotWithTheLineEachStartsOn) {
-  using namespace std::string_literals;
   // A byte order mark, CR LF and LF, quotes doubled, a separator, CR LF and LF inside quotes,
   // blanks before a quote, an empty field, the last line without an end.
   const std::string text =

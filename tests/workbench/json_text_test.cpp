@@ -9,7 +9,6 @@ namespace workbench {
 namespace {
 
 TEST(JsonText, EscapesWhatWouldEndOrBreakAString) {
-  using namespace std::string_literals;
   struct Case {
     std::string text;
     std::string_view json;
@@ -17,7 +16,7 @@ TEST(JsonText, EscapesWhatWouldEndOrBreakAString) {
   const Case cases[] = {
       {"4.7K", R"("4.7K")"},
       {R"(a "quoted" \ text)", R"("a \"quoted\" \\ text")"},
-      {"tab\there\nline\x1f"s + '\0', R"("tab\u0009here\u000aline\u001f\u0000")"},
+      {std::string("tab\there\nline\x1f") + '\0', R"("tab\u0009here\u000aline\u001f\u0000")"},
       {"\xce\xa9 and \xff", "\"\xce\xa9 and \xff\""},  // bytes from 0x80 up pass unchanged
   };
   for (const Case& c : cases) {

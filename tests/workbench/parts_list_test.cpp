@@ -37,10 +37,15 @@ std::vector<std::vector<std::string>> dialogue_answers(const std::vector<std::st
   std::FILE* const out = std::tmpfile();
   if (in == nullptr || out == nullptr) {
     ADD_FAILURE() << "no temporary file";
+    for (std::FILE* const file : {in, out}) {
+      if (file != nullptr) {
+        EXPECT_EQ(std::fclose(file), 0);
+      }
+    }
     return {};
   }
   EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), in), input.size());
-  std::fflush(in);
+  EXPECT_EQ(std::fflush(in), 0);
   std::rewind(in);
   EXPECT_EQ(dialogue::run_dialogue({descriptor_of(in), descriptor_of(out)}), 0);
   std::rewind(out);
@@ -49,8 +54,8 @@ std::vector<std::vector<std::string>> dialogue_answers(const std::vector<std::st
   for (std::size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), out)) > 0;) {
     transcript.append(buffer.data(), got);
   }
-  std::fclose(in);
-  std::fclose(out);
+  EXPECT_EQ(std::fclose(in), 0);
+  EXPECT_EQ(std::fclose(out), 0);
 
   std::vector<std::vector<std::string>> answers;
   constexpr std::string_view prompt = "Desired value: ";
