@@ -93,6 +93,7 @@ ListRow answer_entry(std::string_view entry) {
   }
   const float value = read.outcome.desired_value;
   row.read_as = read_as_text(used);
+  // The program's own writer of the two lines, ended by LF here only to part them.
   std::array<char, dialogue::result_lines_capacity> lines{};
   const char* const end =
       dialogue::write_result_lines(value, std::string_view(&result_line_end, 1), lines.data());
