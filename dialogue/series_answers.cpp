@@ -27,13 +27,31 @@ series::ShortText shown_deviation(float deviation) {
   return text;
 }
 
+// The bracket of value in table by the reference search, with the decade and the slot below.
+struct Found {
+  float scale = 0;
+  int lower = 0;
+  series::Bracket bracket;
+};
+
+Found found_in(const series::SeriesTable& table, float value) {
+  Found found;
+  found.scale = series::reference::decade_scale(value);
+  found.lower = series::reference::lower_slot(table, value, found.scale);
+  found.bracket = series::reference::bracket_from_slot(table, found.lower, value, found.scale);
+  return found;
+}
+
 }  // namespace
+
+series::ShortText closest_text(const series::PreferredSeries& preferred, float value) {
+  return series::reference::format_series_value(series::figures_of(preferred.table),
+                                                found_in(preferred.table, value).bracket.closest);
+}
 
 SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value) {
   const series::SeriesTable& table = preferred.table;
-  const float scale = series::reference::decade_scale(value);
-  const int lower = series::reference::lower_slot(table, value, scale);
-  const series::Bracket bracket = series::reference::bracket_from_slot(table, lower, value, scale);
+  const auto [scale, lower, bracket] = found_in(table, value);
   const bool closest_is_lower = bracket.closest == bracket.lower;
   const int figures = series::figures_of(table);
   const auto notation = [&](float r) { return series::reference::format_series_value(figures, r); };

@@ -49,6 +49,10 @@ struct SeriesAnswers {
 // The answer of preferred to value. Requires lowest_resistance <= value <= highest_resistance.
 [[nodiscard]] SeriesAnswer series_answer(const series::PreferredSeries& preferred, float value);
 
+// The closest value of preferred to value alone, series_answer's closest: for a caller that
+// needs no more (the parts list's other series, workbench/parts_list.h). The same requirement.
+[[nodiscard]] series::ShortText closest_text(const series::PreferredSeries& preferred, float value);
+
 // Every series' answer to typed_line, read as the dialogue reads it (read_typed_entry): none
 // for an entry it does not understand or whose value is out of range, nor for the empty entry,
 // which ends it. The bytes of typed_line may be changed in place. Pure; never throws.

@@ -268,6 +268,7 @@ TEST(SeriesAnswers, AcrossTheRangeTheDialoguesRowsAreItsLinesAndEveryRowTheNeare
       const series::PreferredSeries& preferred = series::every_series.at(s);
       const SeriesAnswer row = series_answer(preferred, value);
       ASSERT_TRUE(holds_for(preferred, values.at(s), value, row));
+      ASSERT_EQ(closest_text(preferred, value).view(), row.closest.view()) << value_text(value);
       if (s == series::position_of(series::Series::e96)) {
         ASSERT_EQ(line_of(row), lines[0]) << value_text(value);
       } else if (s == series::position_of(series::Series::e24)) {
