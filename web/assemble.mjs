@@ -64,8 +64,8 @@ const scripts = [
   // In this order: the terminal's colours and the workbench before the tools that register with
   // it, and all of them before the page, which starts the dialogue and tells them of its lines.
   ...['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'tool_parts.js', 'circuit.js',
-       'pair_panel.js', 'divider_panel.js', 'terminal_keys.js', 'page.js'].map(
-      (file) => asModuleScript(read(join(here, file)))),
+       'pair_panel.js', 'divider_panel.js', 'list_panel.js', 'terminal_keys.js', 'page.js']
+      .map((file) => asModuleScript(read(join(here, file)))),
 ].join('\n');
 
 // The help is a fragment of plain HTML written apart from the page (web/help.html): it brings no

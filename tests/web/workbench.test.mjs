@@ -100,7 +100,7 @@ describe('the workbench frame', () => {
 
       const tablist = page.getByRole('tablist', {name: 'Tools'});
       assert.deepEqual(await tablist.getByRole('tab').allTextContents(),
-                       ['Series', 'Pairs', 'Divider', 'Help']);
+                       ['Series', 'Pairs', 'Divider', 'Parts list', 'Help']);
       const state = () => page.evaluate(() => ({
         selected: [...document.querySelectorAll('[role="tab"]')]
                       .filter((tab) => tab.getAttribute('aria-selected') === 'true')
@@ -116,6 +116,7 @@ describe('the workbench frame', () => {
       const help = {selected: ['Help'], shown: ['help-panel'], reachable: ['Help']};
       const pairs = {selected: ['Pairs'], shown: ['pair-panel'], reachable: ['Pairs']};
       const divider = {selected: ['Divider'], shown: ['divider-panel'], reachable: ['Divider']};
+      const list = {selected: ['Parts list'], shown: ['list-panel'], reachable: ['Parts list']};
       const {address: _, focused: __, ...first} = await state();
       assert.deepEqual(first, series, 'the Series tab first');
       assert.equal(await page.getByRole('tabpanel', {name: 'Series'}).isVisible(), true);
@@ -125,6 +126,7 @@ describe('the workbench frame', () => {
       const steps = [
         {key: 'ArrowRight', then: pairs, address: '#pair'},
         {key: 'ArrowRight', then: divider, address: '#divider'},
+        {key: 'ArrowRight', then: list, address: '#list'},
         {key: 'ArrowRight', then: help, address: '#help'},
         {key: 'ArrowRight', then: series, address: '#series'},
         {key: 'ArrowLeft', then: help, address: '#help'},
@@ -146,6 +148,7 @@ describe('the workbench frame', () => {
     // Each address opens its tab; one the page does not know, the first.
     for (const [hash, shown] of [['#help', 'help-panel'], ['#series', 'series-panel'],
                                  ['#pair', 'pair-panel'], ['#divider', 'divider-panel'],
+                                 ['#list', 'list-panel'],
                                  ['#nothing', 'series-panel'], ['#help=4.8k', 'help-panel']]) {
       await withPage({hash}, async (side) => {
         const panels = await side.page.evaluate(() => [...document.querySelectorAll(
