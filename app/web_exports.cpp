@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dialogue/colour_bands.h"
 #include "dialogue/series_answers.h"
 #include "dialogue/series_answers_json.h"
+#include "workbench/json_text.h"
+#include "workbench/parts_list.h"
 #include "workbench/queries.h"
 
 namespace {
@@ -80,4 +84,52 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_divider(
       {vin, vin_size}, {vout, vout_size}, {min_total, min_size}, {max_total, max_size}};
   return handed(workbench::divider_json(texts, {{set, set_size}, set_is_list != 0}, count,
                                         search_of(every_pair)));
+}
+
+// ---- The parts list (workbench/parts_list.h): one text held, answered a slice at a time ----
+
+namespace {
+
+workbench::ListSession list_session;
+std::string list_result;  // the latest answer's text, or its error message
+
+}  // namespace
+
+// Room for the list's text, size bytes, which the caller writes there before asking about it;
+// the text stays held (and slices resume in it) until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE char* tavrimel_list_text(std::size_t size) {
+  return list_session.hold(size);
+}
+
+// The rows from value row from (0-based), count of them or all where count is negative, of the
+// held text: the column named (has_column) or the plain list. 1 with the CSV text, 0 with the
+// error message; either in tavrimel_list_result, until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavrimel_answer_list(const char* column,
+                                                         std::size_t column_size, int has_column,
+                                                         int from, int count) {
+  workbench::ListQuery query;
+  if (has_column != 0) {
+    query.column = std::string_view(column, column_size);
+  }
+  query.from = static_cast<std::size_t>(std::max(from, 0));
+  if (count >= 0) {
+    query.count = static_cast<std::size_t>(count);
+  }
+  workbench::ListAnswer answer = list_session.answer(query);
+  list_result = std::move(answer.text);
+  return answer.answered ? 1 : 0;
+}
+
+// The header names of the held text as a JSON array of strings, in tavrimel_list_result.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrimel_list_columns() {
+  const std::vector<std::string> names = workbench::list_columns(list_session.text());
+  list_result = workbench::string_array_of({names.begin(), names.end()});
+}
+
+// The latest list result's bytes and their count.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrimel_list_result() {
+  return list_result.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE std::size_t tavrimel_list_result_size() {
+  return list_result.size();
 }

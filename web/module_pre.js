@@ -93,6 +93,64 @@ Module["divider"] = dividerBy(0);
 Module["pairsByEveryPair"] = pairsBy(1);
 Module["dividerByEveryPair"] = dividerBy(1);
 
+// ---- The parts list (app/web_exports.cpp, web/host_contract.md) ----
+
+// The text the module holds for the list: copied in once, and kept while the same string is asked
+// about again, so that the module resumes a run of slices where the latest one ended.
+let heldListText = null;
+const holdListText = (text) => {
+  const string = String(text ?? "");
+  if (string === heldListText) {
+    return;
+  }
+  heldListText = null;
+  const bytes = new TextEncoder().encode(string);
+  const start = Module["_tavrimel_list_text"](bytes.length);  // may grow the heap: HEAPU8 after
+  HEAPU8.set(bytes, start);
+  heldListText = string;
+};
+const listResult = () => {
+  const start = Module["_tavrimel_list_result"]();
+  const size = Module["_tavrimel_list_result_size"]();
+  return new TextDecoder().decode(HEAPU8.subarray(start, start + size));
+};
+// A count or an index as the export takes it, a whole number from 0 to 2^31 - 1.
+const wholeArgument = (x) => Math.floor(Math.min(Math.max(Number(x) || 0, 0), 2 ** 31 - 1));
+
+// The CSV text of the answers to text's value lines: options {column, from, count}, each may be
+// left out (a plain list; from row 0; every row). Throws an Error with the module's message for
+// a column the text's header does not name.
+Module["answerList"] = (text, options = {}) => {
+  const {column, from, count} = options ?? {};
+  holdListText(text);
+  const hasColumn = column !== undefined && column !== null;
+  const columnBytes = new TextEncoder().encode(hasColumn ? String(column) : "");
+  const pointer = _malloc(Math.max(1, columnBytes.length));
+  if (pointer === 0) {
+    throw new Error("No memory left for the list");
+  }
+  let answered;
+  try {
+    HEAPU8.set(columnBytes, pointer);
+    const rows = count === undefined || count === null ? -1 : wholeArgument(count);
+    answered = Module["_tavrimel_answer_list"](pointer, columnBytes.length, hasColumn ? 1 : 0,
+                                               wholeArgument(from), rows);
+  } finally {
+    _free(pointer);
+  }
+  if (!answered) {
+    throw new Error(listResult());
+  }
+  return listResult();
+};
+
+// The header names of a CSV text, an array of strings ([] for a text of blank lines).
+Module["listColumns"] = (text) => {
+  holdListText(text);
+  Module["_tavrimel_list_columns"]();
+  return JSON.parse(listResult());
+};
+
 // One compilation for every instance: the factory's caller may hand in the WebAssembly.Module of
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself
