@@ -21,10 +21,11 @@
   const out = byId('list-out');
   const tablePlace = byId('list-table');
 
-  // Rows asked of the module at a time; how long the panel may work before the browser draws;
-  // after how long the progress shows; the rows drawn at first and at each "Show more".
+  // Rows asked of the module at a time (about 20 ms of its work here); how long the panel goes on
+  // before the browser draws (a slice that takes longer is followed by a frame at once); after
+  // how long the progress shows; the rows drawn at first and at each "Show more".
   const sliceRows = 2000;
-  const sliceMs = 25;
+  const sliceMs = 12;
   const progressAfterMs = 1000;
   const pageRows = 500;
   const numbers = new Intl.NumberFormat('en');
@@ -87,7 +88,7 @@
     const before = column.value;
     let names = [];
     try {
-      names = (await tool()).listColumns(text.value);
+      names = (await tool()).listColumns(list());
     } catch (error) {
       say(error.message, 'rejected');
     }
@@ -99,15 +100,23 @@
   headed.addEventListener('change', followHeader);
   text.addEventListener('change', followHeader);
 
-  // A file's text as it is: its bytes as UTF-8 (any that are not become U+FFFD) with a byte order
-  // mark kept, for the module to read as it reads a parts-list's CSV. A .csv file has a header.
+  // A file's text as it is, for the module to read as it reads a parts list: its bytes as UTF-8
+  // (any that are not become U+FFFD), a byte order mark and CR LF kept. The text area shows it,
+  // with its line ends made LF as a text area's are; the list is the file's own text until the
+  // text area is edited. A .csv file has a header.
+  let opened = null;
+  const list = () => opened ?? text.value;
+  text.addEventListener('input', () => {
+    opened = null;
+  });
   file.addEventListener('change', async () => {
     const [chosen] = file.files;
     if (!chosen) {
       return;
     }
     const bytes = await chosen.arrayBuffer();
-    text.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    opened = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    text.value = opened;
     headed.checked = /\.csv$/iu.test(chosen.name) || chosen.type === 'text/csv';
     await followHeader();
     say(`Opened ${chosen.name}` + (headed.checked ? ': choose the column of the values.' : '.'));
@@ -237,19 +246,41 @@
     return row;
   };
 
-  const drawMore = () => {
-    const {rows, order, table} = shown;
-    const until = Math.min(shown.drawn + pageRows, rows.length);
-    const fragment = document.createDocumentFragment();
-    for (let at = shown.drawn; at < until; ++at) {
-      fragment.append(rowOf(rows[order[at]], at));
+  // The rows up to shown.target drawn a piece a task, from the task after the one that asked:
+  // the browser takes long to lay out many rows at once, and a piece at a time keeps each frame
+  // short. One drawing at a time for a
+  // result, which follows its order as it is sorted meanwhile.
+  const pieceRows = 50;
+  let drawer = null;
+  const drawRows = async () => {
+    if (drawer === shown) {
+      return;
     }
-    table.tBodies[0].append(fragment);
-    shown.drawn = until;
-    shown.more.hidden = until === rows.length;
-    shown.note.textContent = until === rows.length ? ''
-        : `The first ${numbers.format(until)} rows of ${numbers.format(rows.length)} are ` +
-          'shown; the CSV file and the copy hold them all.';
+    const mine = shown;
+    drawer = mine;
+    await nextTask();
+    while (shown === mine && mine.drawn < mine.target) {
+      const {rows, order, table} = mine;
+      const until = Math.min(mine.drawn + pieceRows, mine.target);
+      const fragment = document.createDocumentFragment();
+      for (let at = mine.drawn; at < until; ++at) {
+        fragment.append(rowOf(rows[order[at]], at));
+      }
+      table.tBodies[0].append(fragment);
+      mine.drawn = until;
+      mine.more.hidden = until === rows.length;
+      mine.note.textContent = until === rows.length ? ''
+          : `The first ${numbers.format(until)} rows of ${numbers.format(rows.length)} are ` +
+            'shown; the CSV file and the copy hold them all.';
+      await nextTask();
+    }
+    if (drawer === mine) {
+      drawer = null;
+    }
+  };
+  const drawMore = () => {
+    shown.target = Math.min(shown.target + pageRows, shown.rows.length);
+    drawRows();
   };
 
   const redraw = () => {
@@ -264,6 +295,7 @@
     });
     table.tBodies[0].replaceChildren();
     shown.drawn = 0;
+    shown.target = 0;
     drawMore();
   };
 
@@ -305,7 +337,7 @@
     const note = element('p', undefined, {class: 'hint'});
     tablePlace.replaceChildren(box, note, more);
     shown = {...result, table, more, note, order: rows.map((_, row) => row), sortedBy: 0,
-             descending: false, message: header.indexOf('Message'), drawn: 0};
+             descending: false, message: header.indexOf('Message'), drawn: 0, target: 0};
     redraw();
     out.hidden = false;
   };
@@ -321,7 +353,7 @@
     const module = await tool();
     let result;
     try {
-      result = await inSlices(answered(module, text.value, options), started);
+      result = await inSlices(answered(module, list(), options), started);
     } catch (error) {
       // What the module said: a column the text does not have, for one.
       working.hidden = true;

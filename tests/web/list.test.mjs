@@ -123,7 +123,7 @@ describe('the Parts list panel', () => {
       assert.deepEqual([...byLine.keys()], ['1', '2', '4', '5', '6', '7', '8']);
       const read = (line) => byLine.get(line).slice(1, 4);
       assert.deepEqual(read('1'), ['4K7', '4.7K', '']);
-      assert.deepEqual(read('5'), ['1M0', '1.0M', '']);
+      assert.deepEqual(read('5'), ['1M0', '1M', '']);
       assert.deepEqual(read('6'), ['2m2', '2.2M', '']);
       assert.deepEqual(read('7'), ['R47', '0.47', '']);
       // The dialogue's own words for what it rejects, and no answer beside them.
@@ -134,7 +134,7 @@ describe('the Parts list panel', () => {
       }
       // The E96 and E24 cells are the native program's own lines for what the line was read as.
       assert.deepEqual(['1', '2', '5', '6', '7'].flatMap((line) => byLine.get(line).slice(4, 6)),
-                       nativeLines(['4.7k', '4.8k', '1.0M', '2.2M', '0.47']));
+                       nativeLines(['4.7k', '4.8k', '1M', '2.2M', '0.47']));
       assert.match(shown.said, /^7 lines answered, 2 of them not understood or out of range/u);
       assert.equal(shown.caption, '7 lines answered, sorted by Line, ascending');
       assert.deepEqual(shown.sorted, [['Line', 'ascending']]);
@@ -154,7 +154,7 @@ describe('the Parts list panel', () => {
   test('a parts-list CSV file (byte order mark, CR LF, quoted fields, ";"), its column picked ' +
        'by its header; the downloaded CSV and the copy hold the table\'s rows', async () => {
     const content = '\ufeffRef;Value;Note\r\nR1;4K7;"a; b"\r\nR2;"10k";"say ""hi"""\r\n\r\n' +
-                    'R3;banana;x\r\n"R4";"4,7k";"two\r\nlines"\r\nR5;"4.7""k";\r\nR6; 47R ;\r\n';
+                    'R3;banana;x\r\n"R4";"4,7k\r\nx";"two\r\nlines"\r\nR5;"4.7""k";\r\nR6; 47R ;\r\n';
     const path = join(directory, 'parts.csv');
     writeFileSync(path, content);
     await withPage({hash: '#list'}, async (side) => {
@@ -170,7 +170,7 @@ describe('the Parts list panel', () => {
       assert.deepEqual(names, ['Ref', 'Value', 'Note']);
       assert.deepEqual(names, (await fromModule(page, 'listColumns', content)).value);
       assert.equal(await fields(page).getByLabel('Values, one a line, or a CSV text').inputValue(),
-                   content, 'the file\'s text as it is, its byte order mark kept');
+                   content.replaceAll('\r\n', '\n'), 'the file\'s text, its line ends a text area\'s');
       await choice.selectOption('Value');
       await fields(page).getByRole('button', {name: 'Answer the list'}).click();
       const shown = await answeredPanel(page, 6);
@@ -179,9 +179,10 @@ describe('the Parts list panel', () => {
       assert.deepEqual([shown.header, ...shown.rows], all);
       assert.deepEqual(shown.rows.map((row) => row.slice(0, 3)),
                        [['2', '4K7', '4.7K'], ['3', '10k', '10K'], ['5', 'banana', ''],
-                        ['6', '4,7k', shown.rows[3][2]], ['8', '4.7"k', ''], ['9', '47R', '47']]);
-      assert.match(csv, /\r\n6,"4,7k",/u, 'a field with a comma in quotes');
-      assert.match(csv, /\r\n8,"4\.7""k",/u, 'a quote doubled');
+                        ['6', '4,7k\r\nx', ''], ['9', '4.7"k', ''], ['10', '47R', '47']]);
+      // The module read the file's own bytes: the CR LF inside quotes is in the entry.
+      assert.match(csv, /\r\n6,"4,7k\r\nx",/u, 'a field with a comma and a line break in quotes');
+      assert.match(csv, /\r\n9,"4\.7""k",/u, 'a quote doubled');
 
       // The file downloaded: a UTF-8 byte order mark, then the module's CSV text byte for byte,
       // which read back gives the table's rows.
@@ -201,7 +202,7 @@ describe('the Parts list panel', () => {
       const copied = await side.clipboard();
       const cell = (field) => (/[\t\r\n"]/u.test(field) ? `"${field.replaceAll('"', '""')}"` : field);
       assert.equal(copied, all.map((row) => row.map(cell).join('\t')).join('\n') + '\n');
-      assert.ok(copied.includes('\n8\t"4.7""k"\t'), 'a quote kept in one cell');
+      assert.ok(copied.includes('\n9\t"4.7""k"\t'), 'a quote kept in one cell');
     });
   });
 
@@ -243,9 +244,9 @@ describe('the Parts list panel', () => {
          cells: ['banana', '10k', '4K7', '2M2', '1M0']},
         // Read as: the rejected line's empty cell last both ways.
         {keys: ['Tab', 'Enter'], sorted: ['Read as', 'ascending'], index: 2,
-         cells: ['1.0M', '2.2M', '4.7K', '10K', '']},
+         cells: ['1M', '2.2M', '4.7K', '10K', '']},
         {keys: ['Enter'], sorted: ['Read as', 'descending'], index: 2,
-         cells: ['10K', '4.7K', '2.2M', '1.0M', '']},
+         cells: ['10K', '4.7K', '2.2M', '1M', '']},
         // Back to the list's order.
         {keys: ['Shift+Tab', 'Shift+Tab', 'Enter'], sorted: ['Line', 'ascending'], index: 0,
          cells: ['1', '2', '3', '4', '5']},
@@ -255,7 +256,8 @@ describe('the Parts list panel', () => {
           await page.keyboard.press(key);
         }
         const now = await eventually(() => panel(page), (seen) => seen.sorted[0][0] === sorted[0] &&
-                                                                   seen.sorted[0][1] === sorted[1]);
+                                                                   seen.sorted[0][1] === sorted[1] &&
+                                                                   seen.rows.length === 5);
         assert.deepEqual(now.sorted, [sorted], keys.join(' '));
         assert.deepEqual(await column(index), cells, keys.join(' '));
         assert.equal(now.caption, `5 lines answered, sorted by ${sorted[0]}, ${sorted[1]}`);
@@ -308,7 +310,8 @@ describe('the Parts list panel', () => {
       }
       assert.equal(shown.said, '100,000 lines answered, 100 of them not understood or out of ' +
                                'range: their rows say why.');
-      assert.equal(shown.rows.length, 500, 'the first page of rows drawn');
+      const drawn = await eventually(() => panel(page), (now) => now.rows.length === 500);
+      assert.equal(drawn.rows.length, 500, 'the first page of rows drawn');
       assert.deepEqual(shown.rows.slice(0, 2).map((row) => row.slice(0, 3)),
                        [['1', '4K7', '4.7K'], ['2', '2.1k', '2.1K']]);
       assert.equal(await page.locator('#list-table table').getAttribute('aria-rowcount'), '100001');
@@ -316,15 +319,15 @@ describe('the Parts list panel', () => {
       assert.equal(await note.textContent(), 'The first 500 rows of 100,000 are shown; the CSV ' +
                                              'file and the copy hold them all.');
       await fields(page).getByRole('button', {name: 'Show 500 more rows'}).click();
-      const more = await panel(page);
+      const more = await eventually(() => panel(page), (now) => now.rows.length === 1000);
       assert.equal(more.rows.length, 1000);
       assert.deepEqual(more.rows[999].slice(0, 2), ['1000', 'banana']);
 
       // Sorted, all 100,000 rows, with the page drawing meanwhile.
       await side.watchFrames();
       await fields(page).getByRole('button', {name: 'Entry'}).click();
-      const sorted = await eventually(() => panel(page),
-                                      (now) => now.sorted[0][0] === 'Entry', 10000);
+      const sorted = await eventually(() => panel(page), (now) => now.sorted[0][0] === 'Entry' &&
+                                                                 now.rows.length === 500, 10000);
       const sortGap = await side.longestFrameGap();
       t.diagnostic(`sorted by Entry: the longest gap ${sortGap.longest.toFixed(1)} ms`);
       assert.ok(sortGap.longest < 100, `sorting: a frame every 100 ms (${sortGap.longest} ms)`);
