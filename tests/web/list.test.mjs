@@ -312,7 +312,7 @@ describe('the Parts list panel', () => {
                                'range: their rows say why.');
       const drawn = await eventually(() => panel(page), (now) => now.rows.length === 500);
       assert.equal(drawn.rows.length, 500, 'the first page of rows drawn');
-      assert.deepEqual(shown.rows.slice(0, 2).map((row) => row.slice(0, 3)),
+      assert.deepEqual(drawn.rows.slice(0, 2).map((row) => row.slice(0, 3)),
                        [['1', '4K7', '4.7K'], ['2', '2.1k', '2.1K']]);
       assert.equal(await page.locator('#list-table table').getAttribute('aria-rowcount'), '100001');
       const note = page.locator('#list-table .hint');
