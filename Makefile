@@ -166,7 +166,9 @@ web: web-tools $(WEB_PACKAGES)
 # The page in headless Chromium (the chromium on PATH) against the native program in tmux: the
 # same keys, the same screen (page.test.mjs); the tools beside the terminal, their addresses and
 # the layout at each width (workbench.test.mjs); the Pairs and Divider panels (tools.test.mjs);
-# the Read panel (read.test.mjs).
+# the Read panel (read.test.mjs); the Parts list panel (list.test.mjs), on its own after the
+# others, as it times the frames drawn while 100,000 lines are answered and node runs test files
+# side by side.
 # The native program is the release preset's.
 WEB_TEST_ARGS ?=
 web-test: BUILD_DIR = build/release
@@ -176,6 +178,8 @@ web-test: web-test-tools web
 	TAVRIMEL_PAGE=$(WEB_PAGE) TAVRIMEL_NATIVE=build/release/app/tavrimel \
 	  node --test --test-timeout=120000 $(WEB_TEST_ARGS) tests/web/page.test.mjs \
 	  tests/web/workbench.test.mjs tests/web/tools.test.mjs tests/web/read.test.mjs
+	TAVRIMEL_PAGE=$(WEB_PAGE) TAVRIMEL_NATIVE=build/release/app/tavrimel \
+	  node --test --test-timeout=120000 $(WEB_TEST_ARGS) tests/web/list.test.mjs
 
 # Every tracked C++ source and header (every one under the tree outside a git checkout),
 # formatted with the repository's .clang-format.

@@ -93,7 +93,7 @@ console.log(`\nthe whole page gzipped: ${whole} bytes (${(whole / 1000).toFixed(
 // The page's own files one by one, as they are in web/ (raw, and gzipped each alone).
 const ownFiles = ['page.html', 'page.css', 'help.html', 'theme.js', 'bands.js', 'workbench.js',
                   'series_panel.js', 'tool_parts.js', 'circuit.js', 'pair_panel.js',
-                  'divider_panel.js', 'read_panel.js', 'terminal_keys.js', 'page.js']
+                  'divider_panel.js', 'read_panel.js', 'list_panel.js', 'terminal_keys.js', 'page.js']
                      .filter((file) => existsSync(join(root, 'web', file)));
 console.log('\n| the page\'s own file | raw | gzipped alone |');
 console.log('|------|-----:|-----:|');

@@ -12,16 +12,7 @@
   // How long the tool may run on keys given at once before the page draws: a paste is answered
   // in slices of this length, each followed by a frame or more.
   const sliceMs = 25;
-  // A new task, after which the browser may draw and handle input: a posted message, which
-  // unlike a timer is not held back for nesting.
-  const nextTask = () => new Promise((resolve) => {
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      resolve();
-    };
-    channel.port2.postMessage(null);
-  });
+  const {nextTask} = window.tavrimelWorkbench;
 
   // One dialogue's keyboard and screen. Keys and resizes wait here until the tool asks for
   // them; at most one wait of the tool's is pending at a time, since it runs on one thread.

@@ -97,6 +97,17 @@
   };
 
   window.tavrimelWorkbench = {
+    // A new task, after which the browser may draw and handle input: a posted message, which
+    // unlike a timer is not held back for nesting. Long work goes on in slices between them.
+    nextTask: () => new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        resolve();
+      };
+      channel.port2.postMessage(null);
+    }),
+
     // An element of the page for the tools to show: its text, if any, and its attributes.
     element: (name, text, attributes = {}) => {
       const made = document.createElement(name);

@@ -100,7 +100,7 @@ describe('the workbench frame', () => {
 
       const tablist = page.getByRole('tablist', {name: 'Tools'});
       assert.deepEqual(await tablist.getByRole('tab').allTextContents(),
-                       ['Series', 'Pairs', 'Divider', 'Read a resistor', 'Help']);
+                       ['Series', 'Pairs', 'Divider', 'Read a resistor', 'Parts list', 'Help']);
       const state = () => page.evaluate(() => ({
         selected: [...document.querySelectorAll('[role="tab"]')]
                       .filter((tab) => tab.getAttribute('aria-selected') === 'true')
@@ -118,6 +118,7 @@ describe('the workbench frame', () => {
       const divider = {selected: ['Divider'], shown: ['divider-panel'], reachable: ['Divider']};
       const read = {selected: ['Read a resistor'], shown: ['read-panel'],
                     reachable: ['Read a resistor']};
+      const list = {selected: ['Parts list'], shown: ['list-panel'], reachable: ['Parts list']};
       const {address: _, focused: __, ...first} = await state();
       assert.deepEqual(first, series, 'the Series tab first');
       assert.equal(await page.getByRole('tabpanel', {name: 'Series'}).isVisible(), true);
@@ -128,6 +129,7 @@ describe('the workbench frame', () => {
         {key: 'ArrowRight', then: pairs, address: '#pair'},
         {key: 'ArrowRight', then: divider, address: '#divider'},
         {key: 'ArrowRight', then: read, address: '#read'},
+        {key: 'ArrowRight', then: list, address: '#list'},
         {key: 'ArrowRight', then: help, address: '#help'},
         {key: 'ArrowRight', then: series, address: '#series'},
         {key: 'ArrowLeft', then: help, address: '#help'},
@@ -150,6 +152,7 @@ describe('the workbench frame', () => {
     for (const [hash, shown] of [['#help', 'help-panel'], ['#series', 'series-panel'],
                                  ['#pair', 'pair-panel'], ['#divider', 'divider-panel'],
                                  ['#read', 'read-panel'],
+                                 ['#list', 'list-panel'],
                                  ['#nothing', 'series-panel'], ['#help=4.8k', 'help-panel']]) {
       await withPage({hash}, async (side) => {
         const panels = await side.page.evaluate(() => [...document.querySelectorAll(
