@@ -10,20 +10,16 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, nativePath, withCheckedPage} from './harness.mjs';
+import {checkedPagesOfOneBrowser, eventually, nativePath, phone} from './harness.mjs';
 
-let browser;
+const withPage = checkedPagesOfOneBrowser();
 let directory;
-before(async () => {
-  browser = await launchBrowser();
+before(() => {
   directory = mkdtempSync(join(tmpdir(), 'tavrimel-list-'));
 });
-after(async () => {
-  await browser?.close();
+after(() => {
   rmSync(directory, {recursive: true, force: true});
 });
-
-const withPage = (options, body) => withCheckedPage(browser, options, body);
 
 // RFC 4180 read one character at a time, as a spreadsheet opens a file: rows of fields, a
 // field in quotes holding anything, its quotes doubled; rows end at CR LF.
@@ -339,7 +335,7 @@ describe('the Parts list panel', () => {
   for (const colorScheme of ['light', 'dark']) {
     test(`on a phone (360 px, ${colorScheme}): no sideways scrolling, the table scrolls in its ` +
          'own box', async () => {
-      await withPage({width: 360, height: 640, hash: '#list', colorScheme}, async (side) => {
+      await withPage({...phone, hash: '#list', colorScheme}, async (side) => {
         const {page} = side;
         await answerList(page, '4K7\nbanana\n4.8k\n');
         await answeredPanel(page, 3);

@@ -9,6 +9,7 @@ namespace workbench {
 namespace {
 
 TEST(JsonText, EscapesWhatWouldEndOrBreakAString) {
+  using namespace std::string_literals;
   struct Case {
     std::string text;
     std::string_view json;
