@@ -6,7 +6,7 @@
 // time between two frames meanwhile; the median of the runs and their range.
 //
 //   node bench/page_figures.mjs [--page build/wasm/tavrimel.html]
-//        [--baseline OLD/tavrimel.html] [--runs 9] [--paste-lines 3000]
+//        [--baseline OLD/tavrimel.html] [--runs 9] [--paste-lines 3000] [--list-lines 100000]
 //
 // The parts are read out of each page as web/assemble.mjs wrote it: xterm.js with its fit addon
 // and style sheet (the elements that carry xterm.js's licence or its style), the program's
@@ -15,7 +15,10 @@
 //
 // The prompt is on screen when the terminal has drawn a frame whose cursor row starts with the
 // prompt: performance.now() then, which counts from the navigation's start. The Read tab, where
-// the page has one, is timed on the page alone.
+// the page has one, is timed on the page alone, and so is the Parts list: a list of
+// --list-lines lines answered, from the press of its button until the panel says so, with the
+// longest time between two frames meanwhile (targets: under 2 s for 100,000 lines, a frame at
+// least every 100 ms).
 import {existsSync, readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -31,6 +34,7 @@ const {values: options} = parseArgs({
     baseline: {type: 'string'},
     runs: {type: 'string', default: '9'},
     'paste-lines': {type: 'string', default: '3000'},
+    'list-lines': {type: 'string', default: '100000'},
   },
 });
 const pages = [
@@ -233,6 +237,43 @@ async function readTab(path) {
   }
 }
 
+// The Parts list answered (in a page that has one): lines of entries of every kind, a rejected
+// one among every thousand, as the list's browser test has them.
+async function partsList(path, lines) {
+  const browser = await launchBrowser();
+  try {
+    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
+    await page.addInitScript(frameWatch);
+    await page.goto(pathToFileURL(path).href + '#list');
+    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
+    return await page.evaluate(async (count) => {
+      const text = document.getElementById('list-text');
+      if (!text) {
+        return null;
+      }
+      const values = Array.from({length: count}, (_, line) => (line % 1000 === 999 ? 'banana'
+          : line % 7 === 0 ? '4K7' : `${(line % 97) + 1}.${line % 10}k`));
+      text.value = `${values.join('\n')}\n`;
+      // The text area's own layout of the pasted text is the browser's, drawn before the press.
+      for (let drawn = 0; drawn < 2; ++drawn) {
+        await new Promise((frame) => requestAnimationFrame(frame));
+      }
+      const said = document.getElementById('list-said');
+      const start = performance.now();
+      window.tavrimelFrames.watch();
+      document.querySelector('#list-form button[type="submit"]').click();
+      await new Promise((done) => {
+        const check = () => (said.textContent.includes('lines answered') ? done()
+                                                                          : setTimeout(check, 1));
+        check();
+      });
+      return {answered: performance.now() - start, longest: window.tavrimelFrames.stop()};
+    }, lines);
+  } finally {
+    await browser.close();
+  }
+}
+
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -285,4 +326,21 @@ if (readShown.length > 0) {
   console.log(`  its first readings shown: ${summary(readShown).text}`);
   console.log(`  the longest time between two frames, then thirteen colours chosen in turn: ` +
               `${summary(readFrames).text}`);
+}
+
+const listLines = Number(options['list-lines']);
+const listAnswered = [];
+const listFrames = [];
+for (let run = 0; run < Number(options.runs); ++run) {
+  const list = await partsList(current.path, listLines);
+  if (list === null) {
+    break;
+  }
+  listAnswered.push(list.answered);
+  listFrames.push(list.longest);
+}
+if (listAnswered.length > 0) {
+  console.log(`\na parts list of ${listLines} lines, ${options.runs} fresh browsers, ${current.path}:`);
+  console.log(`  answered: ${summary(listAnswered).text}`);
+  console.log(`  the longest time between two frames meanwhile: ${summary(listFrames).text}`);
 }
