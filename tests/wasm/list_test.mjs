@@ -10,6 +10,8 @@ import {spawnSync} from "node:child_process";
 import {test} from "node:test";
 import {pathToFileURL} from "node:url";
 
+import {whileADialogueWaits} from "./waiting_dialogue.mjs";
+
 const [modulePath, programPath] = process.argv.slice(2);
 if (!modulePath || !programPath) {
   console.error("usage: node list_test.mjs MODULE PROGRAM");
@@ -216,24 +218,8 @@ test("texts taking turns are each answered as themselves", () => {
 });
 
 test("a list asked about while a dialogue waits for keys", async () => {
-  let release;
-  const waiting = new Promise((resolve) => (release = resolve));
-  let resume;
-  const host = {
-    isTerminal: () => false,
-    hasCursorControl: () => false,
-    columns: () => 80,
-    setRaw: () => {},
-    waitForKeys: () => {
-      release();
-      return new Promise((resolve) => (resume = resolve));
-    },
-    write: () => true,
-  };
-  const page = await createTavrimel({tavrimelHost: host, tavrimelWasmModule: tool.tavrimelWasmModule});
-  const ended = page.runDialogue();
-  await waiting;
-  assert.equal(page.answerList("4K7", {from: 0, count: 1}), tool.answerList("4K7"));
-  resume({event: "ended"});
-  assert.equal(await ended, 0);
+  const ended = whileADialogueWaits(createTavrimel, tool.tavrimelWasmModule, (page) => {
+    assert.equal(page.answerList("4K7", {from: 0, count: 1}), tool.answerList("4K7"));
+  });
+  assert.equal(await ended, 0, "the dialogue ends as it would");
 });

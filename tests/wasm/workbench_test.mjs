@@ -7,6 +7,8 @@ import assert from "node:assert/strict";
 import {test} from "node:test";
 import {pathToFileURL} from "node:url";
 
+import {whileADialogueWaits} from "./waiting_dialogue.mjs";
+
 const [modulePath] = process.argv.slice(2);
 if (!modulePath) {
   console.error("usage: node workbench_test.mjs MODULE");
@@ -119,24 +121,8 @@ test("rejections name their field", () => {
 });
 
 test("a query while a dialogue waits for keys", async () => {
-  let release;
-  const waiting = new Promise((resolve) => (release = resolve));
-  let resume;
-  const host = {
-    isTerminal: () => false,
-    hasCursorControl: () => false,
-    columns: () => 80,
-    setRaw: () => {},
-    waitForKeys: () => {
-      release();
-      return new Promise((resolve) => (resume = resolve));
-    },
-    write: () => true,
-  };
-  const page = await createTavrimel({tavrimelHost: host, tavrimelWasmModule: tool.tavrimelWasmModule});
-  const ended = page.runDialogue();
-  await waiting;
-  assert.equal(page.pairs("2.7k", "E24", "series", 1).pairs[0].error, "0");
-  resume({event: "ended"});
-  assert.equal(await ended, 0);
+  const ended = whileADialogueWaits(createTavrimel, tool.tavrimelWasmModule, (page) => {
+    assert.equal(page.pairs("2.7k", "E24", "series", 1).pairs[0].error, "0");
+  });
+  assert.equal(await ended, 0, "the dialogue ends as it would");
 });
