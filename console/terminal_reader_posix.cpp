@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "console/line_drawing.h"
 #include "console/line_editor.h"
+#include "console/screen_questions.h"
 #include "console/terminal.h"
 #include "console/terminal_posix.h"
 #include "console/terminal_reader.h"
@@ -24,20 +26,7 @@ constexpr std::size_t paste_block = 4096;
 // The rest of a paste comes at once; a terminal that sent no end mark is not waited for long.
 constexpr std::chrono::milliseconds paste_end_timeout{100};
 
-// A terminal answers at once; one that does not answer at all must not hold up the drawing.
-constexpr std::chrono::milliseconds report_timeout{300};
-// The width taken when neither the system nor the terminal tells it.
-constexpr std::size_t fallback_width = 80;
-
-// tmux re-wraps its rows at each resize but tells the system of a new width at most every
-// quarter of a second, so for a while after a resize the screen may narrow under the row with
-// no word of it: until this long after the last resize heard of (from the system, or from an
-// answer), every drawing first asks the terminal where the cursor is and how wide the screen
-// is, and takes its answer as the truth.
-constexpr std::chrono::milliseconds resize_watch{400};
-
-// The two answers to position_and_width_request, in the order they come.
-enum class Question { cursor_position, width };
+using Clock = std::chrono::steady_clock;
 
 // An ESC with nothing after it for this long is the Escape key alone, which ends a search. As
 // readline's default, long enough that a sequence split on a slow link is not taken for it.
@@ -46,95 +35,50 @@ constexpr std::chrono::milliseconds lone_escape_timeout{500};
 struct Keyboard {
   explicit Keyboard(bool utf8) : decoder(utf8), editor(utf8), drawing(utf8) {}
 
-  // The terminal's answer since the last resize, or else the system's width as last read, or
-  // else the fallback.
-  [[nodiscard]] std::size_t width() const {
-    if (answered_width > 0) {
-      return answered_width;
-    }
-    return system_width > 0 ? system_width : fallback_width;
-  }
-
   // What the screen is to show now: a search shows its own prompt.
   Bytes render(const Screen& screen) {
-    system_width = screen_width(screen.fd);
-    answered_since_drawing = false;
     drawing.change_prompt(editor.searching() ? editor.search_prompt() : prompt);
-    drawn_at_width = width();
-    return drawing.render(editor.line(), editor.cursor(), drawn_at_width,
-                          editor.take_unchanged_prefix());
+    const std::size_t width = questions.drawing(screen_width(screen.fd));
+    return drawing.render(editor.line(), editor.cursor(), width, editor.take_unchanged_prefix());
   }
-
-  // The question goes out at once, even while keys are still waiting to be read, and its
-  // answers are awaited from then on for report_timeout at most, however many keys come first.
   void ask(const Screen& screen) {
     screen.write(line_sequence::position_and_width_request);
     screen.flush();
-    awaited.push_back(Question::cursor_position);
-    awaited.push_back(Question::width);
-    answer_deadline = std::chrono::steady_clock::now() + report_timeout;
-  }
-  // Whether the next drawing must wait for the terminal to say how the screen is now. A terminal
-  // that left the last question unanswered is asked only where the drawing cannot do without
-  // the cursor's place, after a narrowing: one wait per narrowing, no wait for a widening.
-  [[nodiscard]] bool must_ask_first() const {
-    if (answered_since_drawing || std::chrono::steady_clock::now() >= watch_until) {
-      return false;
-    }
-    return !terminal_silent || drawing.needs_cursor_position(width());
-  }
-  // The terminal said where the cursor is and how wide the screen is: a width other than the
-  // drawing's is a resize that nothing else told of, and the window may still be changing.
-  void take_answers(ScreenPosition position, std::size_t columns) {
-    answered_width = columns;
-    answered_since_drawing = true;
-    terminal_silent = false;
-    if (columns != drawn_at_width) {
-      drawing.screen_resized();
-      if (drawn_at_width > 0) {
-        watch_until = std::chrono::steady_clock::now() + resize_watch;
-      }
-    }
-    if (drawing.needs_cursor_position(columns)) {
-      drawing.cursor_position_reported(position);
-    }
-  }
-  // No answer in time: the row is drawn where the cursor is, at the width known, and the
-  // terminal is asked no more until the next resize, and then only as must_ask_first says.
-  void answers_missed() {
-    forget_questions();
-    watch_until = {};
-    terminal_silent = true;
-  }
-  [[nodiscard]] bool reports_awaited() const { return answered < awaited.size(); }
-  // How long the answers may still take: none once the deadline has passed.
-  [[nodiscard]] std::chrono::milliseconds time_for_answers() const {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        answer_deadline - std::chrono::steady_clock::now());
-    return std::max(left, std::chrono::milliseconds::zero());
-  }
-  // Their answers, still on their way, are told apart from those of later questions.
-  void forget_questions() {
-    stale_reports += awaited.size() - answered;
-    awaited.clear();
-    answered = 0;
   }
   void resized(const Screen& screen) {
-    system_width = screen_width(screen.fd);
-    answered_width = 0;
-    width_asked = false;
+    questions.resized(Clock::now(), screen_width(screen.fd));
     drawing.screen_resized();
-    forget_questions();  // their answers tell of a width already gone
-    watch_until = std::chrono::steady_clock::now() + resize_watch;
   }
-  // The system tells of a new width at once, and the signal may come later: a row drawn
-  // meanwhile for the old width would be left in pieces.
-  bool resized_unannounced(const Screen& screen) {
-    if (screen_width(screen.fd) == system_width) {
-      return false;
+  // The terminal's answers, as ScreenQuestions takes them, passed on to the drawing.
+  void take_report(std::string_view report) {
+    const auto answers = questions.reported(Clock::now(), reported_position(report));
+    if (!answers) {
+      return;
     }
-    resized(screen);
-    return true;
+    if (answers->resized) {
+      drawing.screen_resized();
+    }
+    if (drawing.needs_cursor_position(answers->width)) {
+      drawing.cursor_position_reported(answers->position);
+    }
+  }
+  // Draws, asks or holds, as the questions say, where the row would be drawn; true when drawn.
+  bool draw_or_ask(const Screen& screen) {
+    const bool narrowed = drawing.needs_cursor_position(questions.width());
+    switch (questions.before_drawing(Clock::now(), screen_width(screen.fd), narrowed)) {
+      case ScreenQuestions::Before::draw:
+        screen.write(render(screen));
+        return true;
+      case ScreenQuestions::Before::ask_first:
+        ask(screen);
+        return false;
+      case ScreenQuestions::Before::resized:
+        drawing.screen_resized();
+        return false;
+      case ScreenQuestions::Before::hold:
+        return false;
+    }
+    return false;
   }
 
   // The next byte waiting on fd, without blocking. Within a marked paste it comes from a block
@@ -164,24 +108,9 @@ struct Keyboard {
   LineDrawing drawing;
   Bytes prompt;  // of the line being read
   Sequence<Key> keys;
-  // Answers awaited from the terminal, in order, and how many have come; no drawing until they
-  // all have, or the time for them is up.
-  Sequence<Question> awaited;
-  std::size_t answered = 0;
-  std::size_t stale_reports = 0;  // answers still due to questions forgotten
-  std::chrono::steady_clock::time_point answer_deadline;
-  ScreenPosition answered_position;  // the first answer, until the second
-  std::size_t system_width = 0;      // the system's, read at each drawing and resize
-  // The terminal's, until the next resize; whether it was asked since while the system gives
-  // no width, so that a terminal that does not answer costs one wait.
-  std::size_t answered_width = 0;
-  bool width_asked = false;
-  std::size_t drawn_at_width = 0;  // the width of the last drawing
-  bool answered_since_drawing = false;
-  std::chrono::steady_clock::time_point watch_until;  // see resize_watch
-  bool terminal_silent = false;                       // the last question went unanswered
-  bool in_paste = false;                              // between the terminal's marks
-  Bytes unread;  // read from the terminal, not yet applied from unread_from on
+  ScreenQuestions questions;
+  bool in_paste = false;  // between the terminal's marks
+  Bytes unread;           // read from the terminal, not yet applied from unread_from on
   std::size_t unread_from = 0;
 };
 
@@ -201,16 +130,7 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
       continue;
     }
     if (key.kind == KeyKind::cursor_report) {
-      if (kb.stale_reports > 0) {
-        --kb.stale_reports;
-      } else if (kb.reports_awaited()) {
-        const ScreenPosition position = reported_position(key.text);
-        if (kb.awaited[kb.answered++] == Question::cursor_position) {
-          kb.answered_position = position;
-        } else {
-          kb.take_answers(kb.answered_position, position.column + 1);  // stopped in the last column
-        }
-      }
+      kb.take_report(key.text);
       continue;
     }
     const EditOutcome outcome = kb.editor.apply(key);
@@ -232,6 +152,89 @@ EditOutcome apply_byte(Keyboard& kb, char byte, const Screen& screen) {
   return EditOutcome::editing;
 }
 
+// How long a wait for keys may last: until the answers are due, else while a search holds an
+// ESC, the wait that tells the Escape key alone, else for as long as it takes.
+std::chrono::milliseconds wait_limit(const Keyboard& kb) {
+  if (const auto due = kb.questions.answers_due()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now());
+    return std::max(left, std::chrono::milliseconds::zero());
+  }
+  if (kb.editor.searching() && kb.decoder.holds_lone_escape()) {
+    return lone_escape_timeout;
+  }
+  return std::chrono::milliseconds(-1);
+}
+
+// What one wait for keys brought: the byte of a key, or the end of the input.
+struct Waited {
+  std::optional<char> byte;
+  bool ended = false;
+};
+
+// Waits for the keyboard, and answers all that comes but a key.
+Waited wait_for_input(Keyboard& kb, int keyboard_fd, const Screen& screen) {
+  char byte = 0;
+  const bool answers_awaited = kb.questions.answers_due().has_value();
+  const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1), wait_limit(kb));
+  switch (input.event) {
+    case TerminalEvent::keys:
+      return {byte, false};
+    case TerminalEvent::ended:
+      return {std::nullopt, true};
+    case TerminalEvent::timed_out:
+      if (answers_awaited) {
+        kb.questions.time_passed(Clock::now());
+      } else if (kb.decoder.take_lone_escape()) {
+        kb.editor.apply(Key{KeyKind::escape, {}});
+      }
+      break;
+    case TerminalEvent::resized:
+      kb.resized(screen);
+      break;
+    case TerminalEvent::resumed:
+      kb.drawing.invalidate_screen();
+      break;
+  }
+  return {};
+}
+
+// The keys of one line applied until one ends it: those waiting first, and when none is (or
+// after bytes_per_drawing of them) the row drawn, then a wait for more.
+EditOutcome edit_line(Keyboard& kb, int keyboard_fd, const Screen& screen) {
+  EditOutcome outcome = EditOutcome::editing;
+  std::size_t applied = 0;  // bytes applied since the screen was last drawn
+  while (outcome == EditOutcome::editing) {
+    if (kb.questions.asks_for_unknown_width(Clock::now())) {
+      kb.ask(screen);
+    }
+    kb.questions.time_passed(Clock::now());
+    char byte = 0;
+    if (applied < bytes_per_drawing && kb.next_waiting_byte(keyboard_fd, byte)) {
+      ++applied;
+      outcome = apply_byte(kb, byte, screen);
+      continue;
+    }
+    if (kb.draw_or_ask(screen)) {
+      applied = 0;
+    }
+    screen.flush();
+    if (kb.take_unread_byte(byte)) {
+      ++applied;
+      outcome = apply_byte(kb, byte, screen);
+      continue;
+    }
+    const Waited waited = wait_for_input(kb, keyboard_fd, screen);
+    if (waited.ended) {
+      return EditOutcome::end_of_input;
+    }
+    if (waited.byte) {
+      ++applied;
+      outcome = apply_byte(kb, *waited.byte, screen);
+    }
+  }
+  return outcome;
+}
+
 }  // namespace
 
 TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Screen& screen) {
@@ -239,69 +242,9 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
   kb.editor.start_line();
   kb.prompt = prompt;
   kb.drawing.start_row(prompt);
-  kb.forget_questions();  // an answer still on its way belongs to no question of this line
-  kb.system_width = screen_width(screen.fd);
-  if (kb.system_width > 0) {
-    kb.answered_width = 0;
-  }
-  kb.drawn_at_width = 0;
+  kb.questions.start_line(screen_width(screen.fd));
   set_line_in_progress(screen.fd);
-  EditOutcome outcome = EditOutcome::editing;
-  std::size_t applied = 0;  // bytes applied since the screen was last drawn
-  while (outcome == EditOutcome::editing) {
-    if (!kb.width_asked && kb.system_width == 0 && kb.answered_width == 0) {
-      kb.width_asked = true;
-      kb.ask(screen);
-    }
-    if (kb.reports_awaited() && kb.time_for_answers().count() == 0) {
-      kb.answers_missed();
-    }
-    char byte = 0;
-    if (applied >= bytes_per_drawing || !kb.next_waiting_byte(keyboard_fd, byte)) {
-      if (!kb.reports_awaited() && !kb.resized_unannounced(screen)) {
-        if (kb.must_ask_first()) {
-          kb.ask(screen);
-        } else {
-          screen.write(kb.render(screen));
-          applied = 0;
-        }
-      }
-      screen.flush();
-      if (kb.take_unread_byte(byte)) {
-        ++applied;
-        outcome = apply_byte(kb, byte, screen);
-        continue;
-      }
-      const bool escape_pending = kb.editor.searching() && kb.decoder.holds_lone_escape();
-      const bool answers_awaited = kb.reports_awaited();
-      const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1),
-                                                answers_awaited  ? kb.time_for_answers()
-                                                : escape_pending ? lone_escape_timeout
-                                                                 : std::chrono::milliseconds(-1));
-      if (input.event == TerminalEvent::ended) {
-        outcome = EditOutcome::end_of_input;
-        break;
-      }
-      if (input.event == TerminalEvent::timed_out) {
-        if (answers_awaited) {
-          kb.answers_missed();
-        } else if (kb.decoder.take_lone_escape()) {
-          kb.editor.apply(Key{KeyKind::escape, {}});
-        }
-        continue;
-      }
-      if (input.event == TerminalEvent::resized) {
-        kb.resized(screen);
-        continue;
-      }
-      if (input.event != TerminalEvent::keys) {
-        kb.drawing.invalidate_screen();
-        continue;
-      }
-    }
-    ++applied;
-    outcome = apply_byte(kb, byte, screen);
-  }
+  const EditOutcome outcome = edit_line(kb, keyboard_fd, screen);
   set_line_in_progress(-1);
 
   TypedLine typed;
