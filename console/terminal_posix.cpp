@@ -21,6 +21,8 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "console/byte_codes.h"
@@ -370,6 +372,51 @@ Readiness wait_by_select(int fd, int wait_ms, bool& watch_output) {
 // (TAVRIMEL_SELECT_FOR_TERMINALS, on by default for Apple systems).
 constexpr bool select_for_terminals = TAVRIMEL_SELECT_FOR_TERMINALS != 0;
 
+// What a handler's flag tells of, if anything. The settings may have been put back while the
+// process was stopped: raw mode comes back with the news of the continue.
+std::optional<TerminalEvent> flagged_event() {
+  if (take_flag(state.resumed)) {
+    if (state.raw_wanted != 0) {
+      apply_raw_settings();
+    }
+    return TerminalEvent::resumed;
+  }
+  if (take_flag(state.resized)) {
+    return TerminalEvent::resized;
+  }
+  return std::nullopt;
+}
+
+// What one wait found, as wait_for_keys reports it; nothing when it must wait again.
+std::optional<TerminalInput> input_found(const Readiness& ready, int fd, std::span<char> buffer) {
+  if (ready.interrupted) {
+    return std::nullopt;
+  }
+  if (ready.failed) {
+    return TerminalInput{TerminalEvent::ended, 0};
+  }
+  if (ready.timed_out) {
+    return TerminalInput{TerminalEvent::timed_out, 0};
+  }
+  if (ready.output_gone) {
+    return TerminalInput{TerminalEvent::ended, 0};  // nobody reads the answers: stop asking at once
+  }
+  if (ready.woken) {
+    drain_wake_pipe();
+  }
+  if (!ready.terminal) {
+    return std::nullopt;
+  }
+  const ssize_t got = read(fd, buffer.data(), buffer.size());
+  if (got > 0) {
+    return TerminalInput{TerminalEvent::keys, static_cast<std::size_t>(got)};
+  }
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+    return std::nullopt;
+  }
+  return TerminalInput{TerminalEvent::ended, 0};
+}
+
 }  // namespace
 
 bool is_terminal(int fd) {
@@ -469,15 +516,8 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
       steady_clock::now() + (bounded ? timeout : std::chrono::milliseconds::zero());
   bool watch_output = true;
   for (;;) {
-    if (take_flag(state.resumed)) {
-      // The settings may have been put back while the process was stopped.
-      if (state.raw_wanted != 0) {
-        apply_raw_settings();
-      }
-      return {TerminalEvent::resumed, 0};
-    }
-    if (take_flag(state.resized)) {
-      return {TerminalEvent::resized, 0};
+    if (const std::optional<TerminalEvent> flagged = flagged_event()) {
+      return {*flagged, 0};
     }
     int wait_ms = -1;
     if (bounded) {
@@ -487,30 +527,8 @@ TerminalInput wait_for_keys(int fd, std::span<char> buffer, std::chrono::millise
     }
     const Readiness ready = select_for_terminals ? wait_by_select(fd, wait_ms, watch_output)
                                                  : wait_by_poll(fd, wait_ms);
-    if (ready.interrupted) {
-      continue;
-    }
-    if (ready.failed) {
-      return {TerminalEvent::ended, 0};
-    }
-    if (ready.timed_out) {
-      return {TerminalEvent::timed_out, 0};
-    }
-    if (ready.output_gone) {
-      return {TerminalEvent::ended, 0};  // nobody reads the answers: stop asking at once
-    }
-    if (ready.woken) {
-      drain_wake_pipe();
-    }
-    if (ready.terminal) {
-      const ssize_t got = read(fd, buffer.data(), buffer.size());
-      if (got > 0) {
-        return {TerminalEvent::keys, static_cast<std::size_t>(got)};
-      }
-      if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
-        continue;
-      }
-      return {TerminalEvent::ended, 0};
+    if (const std::optional<TerminalInput> found = input_found(ready, fd, buffer)) {
+      return *found;
     }
   }
 }
