@@ -289,6 +289,7 @@ Bytes read_typed_line(std::string_view prompt) {
 #ifndef __EMSCRIPTEN__
   if (typed.ending == LineEnding::interrupted) {
     flush_output();
+    take_awaited_answers(session.streams.input);
     end_by_signal(SIGINT);
   }
 #endif
@@ -325,6 +326,7 @@ bool can_draw_editing() {
 void stop_editing() {
   if (session.raw_mode) {
     drop_rest_of_paste(session.streams.input);
+    take_awaited_answers(session.streams.input);
     leave_raw_mode();
     session.raw_mode = false;
     choose_line_ends();

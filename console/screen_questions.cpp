@@ -114,11 +114,17 @@ std::optional<ScreenQuestions::Time> ScreenQuestions::answers_due() const {
   return deadline_;
 }
 
-std::optional<ScreenQuestions::Time> ScreenQuestions::answers_owed() const {
-  if (!awaiting() && stale_answers_ == 0) {
+std::optional<ScreenQuestions::Owed> ScreenQuestions::answers_owed() const {
+  std::size_t count = stale_answers_;
+  if (state_ == State::awaiting_position) {
+    count += 2;
+  } else if (state_ == State::awaiting_width) {
+    count += 1;
+  }
+  if (count == 0) {
     return std::nullopt;
   }
-  return deadline_;
+  return Owed{count, deadline_};
 }
 
 // One wait per narrowing from a terminal that left its last question unanswered, none for a

@@ -85,9 +85,14 @@ class ScreenQuestions {
   [[nodiscard]] std::size_t width() const;
   // Until when the answers to the question out are awaited; nothing when none is out.
   [[nodiscard]] std::optional<Time> answers_due() const;
-  // When the dialogue ends: until when answers to any question, forgotten ones too, may still
-  // come and should be taken rather than left for the next program; nothing when none is owed.
-  [[nodiscard]] std::optional<Time> answers_owed() const;
+  // Answers to any question, forgotten ones too, that may still come: when the dialogue ends they
+  // are taken, until the last question's deadline, rather than left for the next program.
+  struct Owed {
+    std::size_t count = 0;
+    Time until;
+  };
+  // Nothing when none is owed.
+  [[nodiscard]] std::optional<Owed> answers_owed() const;
 
  private:
   [[nodiscard]] bool awaiting() const {

@@ -64,6 +64,11 @@ struct TerminalState {
   volatile sig_atomic_t screen_fd = -1;  // a line is being edited on this descriptor
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  // The terminal's answers owed (owe_answers), and until when on CLOCK_MONOTONIC; the count is set
+  // last, so that a handler that finds it above 0 finds the time of the same question.
+  volatile sig_atomic_t owed_answers = 0;
+  volatile time_t owed_until_seconds = 0;
+  volatile long owed_until_nanoseconds = 0;
   std::array<int, 2> wake_pipe{-1, -1};  // handlers write a byte here to end a wait
   int watched_output = -1;               // a pipe or socket whose reader, once gone, ends a wait
   std::array<struct sigaction, terminating_signals.size()> replaced_terminating{};
@@ -169,10 +174,13 @@ void restore_and_raise(int signal) {
   static_cast<void>(raise(signal));
 }
 
+void take_owed_answers();  // below the waits that it uses
+
 // C linkage, as the system expects of a handler; static, so the names stay in this file.
 extern "C" {
 
 static void on_terminating_signal(int signal) {
+  take_owed_answers();
   const int fd = state.screen_fd;
   turn_editing_modes_off(fd);
   write_to_screen(fd, byte_codes::crlf);
@@ -372,6 +380,50 @@ Readiness wait_by_select(int fd, int wait_ms, bool& watch_output) {
 // (TAVRIMEL_SELECT_FOR_TERMINALS, on by default for Apple systems).
 constexpr bool select_for_terminals = TAVRIMEL_SELECT_FOR_TERMINALS != 0;
 
+// Async-signal-safe. Milliseconds from now to the owed answers' time, at least 0.
+int milliseconds_to_owed_time() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long left = (static_cast<long long>(state.owed_until_seconds) - now.tv_sec) * 1000 +
+                         (state.owed_until_nanoseconds - now.tv_nsec) / 1000000;
+  return static_cast<int>(std::clamp<long long>(left, 0, 1000));
+}
+
+// Async-signal-safe. Whether byte can be part of a cursor report (ESC [ row ; column R).
+bool in_cursor_report(char byte) {
+  return byte == '\x1b' || byte == '[' || byte == ';' || (byte >= '0' && byte <= '9');
+}
+
+// Async-signal-safe. The terminal's answers owed, taken from its input a byte at a time until
+// their time is up; a byte that belongs to no answer is a typed key, and ends the taking.
+void take_owed_answers() {
+  sig_atomic_t owed = state.owed_answers;
+  bool watch_output = true;
+  while (owed > 0 && state.raw_active != 0) {
+    const int left = milliseconds_to_owed_time();
+    if (left == 0) {
+      return;
+    }
+    const Readiness ready = select_for_terminals ? wait_by_select(state.fd, left, watch_output)
+                                                 : wait_by_poll(state.fd, left);
+    if (ready.woken) {
+      drain_wake_pipe();
+    }
+    if (ready.interrupted || (ready.woken && !ready.terminal)) {
+      continue;
+    }
+    char byte = 0;
+    if (!ready.terminal || read(state.fd, &byte, 1) != 1) {
+      return;
+    }
+    if (byte == 'R') {
+      --owed;
+    } else if (!in_cursor_report(byte)) {
+      return;
+    }
+  }
+}
+
 // What a handler's flag tells of, if anything. The settings may have been put back while the
 // process was stopped: raw mode comes back with the news of the continue.
 std::optional<TerminalEvent> flagged_event() {
@@ -498,6 +550,22 @@ void watch_output_reader(int output_fd) {
 
 // A terminal's user sees the line on the terminal itself; nothing else asks for it.
 void report_entered_line(int /*input_fd*/, std::string_view /*line*/) {}
+
+void owe_answers(std::size_t count, std::chrono::steady_clock::time_point until) {
+  state.owed_answers = 0;
+  if (count == 0) {
+    return;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      until - std::chrono::steady_clock::now());
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long at = static_cast<long long>(now.tv_sec) * 1000000000 + now.tv_nsec +
+                       std::max<long long>(left.count(), 0);
+  state.owed_until_seconds = static_cast<time_t>(at / 1000000000);
+  state.owed_until_nanoseconds = static_cast<long>(at % 1000000000);
+  state.owed_answers = static_cast<sig_atomic_t>(std::min<std::size_t>(count, 64));
+}
 
 bool interrupt_key_enabled() {
   return state.handling_terminating[interrupt_index];

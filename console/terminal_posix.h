@@ -12,6 +12,7 @@
 // Ctrl-Z with SIGTSTP ignored do nothing.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -55,6 +56,12 @@ bool locale_uses_utf8();
 // process is continued, with raw mode back on. Does nothing and returns false when stopping was
 // disabled before raw mode began.
 bool suspend_process();
+
+// The terminal's answers to the questions asked of it that may still come, and until when: a
+// signal that ends the process meanwhile takes them from the terminal's input first, so that the
+// shell does not read them as typed. 0 when none is owed. Nothing on WebAssembly, which has no
+// such signal.
+void owe_answers(std::size_t count, std::chrono::steady_clock::time_point until);
 
 #ifndef __EMSCRIPTEN__
 // Restores the terminal and ends the process by signal, so the parent sees how it ended.

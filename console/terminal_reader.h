@@ -44,4 +44,11 @@ TypedLine read_terminal_line(int keyboard_fd, std::string_view prompt, const Scr
 // within a short wait is taken to have none.
 void drop_rest_of_paste(int keyboard_fd);
 
+// Once the last line has been read, and before the process ends by Ctrl-C: the terminal's answers
+// still due to the questions asked of it (after a resize, say, where the dialogue ended before
+// they came) are awaited until the last question's deadline and taken, so that whoever reads the
+// terminal next does not get them as typed (a shell, as ";16R;10R"). Other keys stay for that
+// reader; only one typed before an answer is taken with it, and ends the wait.
+void take_awaited_answers(int keyboard_fd);
+
 }  // namespace console

@@ -44,6 +44,12 @@ struct Keyboard {
   void ask(const Screen& screen) {
     screen.write(line_sequence::position_and_width_request);
     screen.flush();
+    tell_answers_owed();
+  }
+  // For a signal that ends the process, which takes them first.
+  void tell_answers_owed() const {
+    const auto owed = questions.answers_owed();
+    owe_answers(owed ? owed->count : 0, owed ? owed->until : Clock::time_point{});
   }
   void resized(const Screen& screen) {
     questions.resized(Clock::now(), screen_width(screen.fd));
@@ -52,6 +58,7 @@ struct Keyboard {
   // The terminal's answers, as ScreenQuestions takes them, passed on to the drawing.
   void take_report(std::string_view report) {
     const auto answers = questions.reported(Clock::now(), reported_position(report));
+    tell_answers_owed();
     if (!answers) {
       return;
     }
@@ -281,6 +288,34 @@ void drop_rest_of_paste(int keyboard_fd) {
                                [](const Key& key) { return key.kind == KeyKind::paste_end; });
   }
   kb.in_paste = false;
+}
+
+void take_awaited_answers(int keyboard_fd) {
+  Keyboard& kb = keyboard();
+  for (auto owed = kb.questions.answers_owed(); owed && Clock::now() < owed->until;
+       owed = kb.questions.answers_owed()) {
+    char byte = 0;
+    if (!kb.next_waiting_byte(keyboard_fd, byte)) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(owed->until - Clock::now());
+      const TerminalInput input = wait_for_keys(keyboard_fd, std::span<char>(&byte, 1), left);
+      if (input.event == TerminalEvent::ended) {
+        return;
+      }
+      if (input.event != TerminalEvent::keys) {
+        continue;  // the time is up, or a resize or a continue that no row is drawn for now
+      }
+    }
+    kb.keys.clear();
+    kb.decoder.feed(byte, kb.keys);
+    for (const Key& key : kb.keys) {
+      if (key.kind == KeyKind::cursor_report) {
+        kb.take_report(key.text);
+      } else {
+        kb.questions.typed_ahead();
+        kb.tell_answers_owed();
+      }
+    }
+  }
 }
 
 }  // namespace console

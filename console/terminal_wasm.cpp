@@ -147,6 +147,9 @@ bool locale_uses_utf8() {
 }
 
 // No job control: there is nothing to stop the instance and continue it.
+// No signal ends the instance while answers are on their way.
+void owe_answers(std::size_t /*count*/, std::chrono::steady_clock::time_point /*until*/) {}
+
 bool suspend_process() {
   return false;
 }

@@ -26,7 +26,7 @@ enum class Event {
   report,         // one answer alone, the cursor at column value - 1
   tick,           // time passed; shows the state
   typed,          // a key came after the dialogue had ended
-  owed,           // until when answers are owed, in ms from the start
+  owed,           // how many answers are owed, until when (in ms from the start)
 };
 
 struct Step {
@@ -102,9 +102,11 @@ std::string happened(ScreenQuestions& q, ScreenQuestions::Time start, const Step
       return "";
     case Event::owed: {
       const auto owed = q.answers_owed();
-      return owed ? "owed " + std::to_string(
-                                  std::chrono::duration_cast<milliseconds>(*owed - start).count())
-                  : "none";
+      if (!owed) {
+        return "none";
+      }
+      const auto until = std::chrono::duration_cast<milliseconds>(owed->until - start);
+      return "owed " + std::to_string(owed->count) + " until " + std::to_string(until.count());
     }
   }
   return "?";
@@ -284,24 +286,27 @@ TEST(ScreenQuestions, AnswersOwedWhenTheDialogueEnds) {
       {0, Event::draw, 30, false, "draw 30"},
       {100, Event::resize, 20, false, ""},
       {100, Event::draw, 20, false, "ask"},
-      {100, Event::owed, 0, false, "owed 400"},
+      {100, Event::owed, 0, false, "owed 2 until 400"},
       {150, Event::resize, 25, false, ""},
       {150, Event::draw, 25, false, "ask"},
-      {150, Event::owed, 0, false, "owed 450"},
+      {150, Event::owed, 0, false, "owed 4 until 450"},
       {160, Event::answer, 20, false, "none"},
-      {160, Event::owed, 0, false, "owed 450"},
+      {160, Event::owed, 0, false, "owed 2 until 450"},
       {160, Event::answer, 25, false, "answers 25 resized"},
       {160, Event::owed, 0, false, "none"},
       // Unanswered: its answers may still come, until its deadline.
       {160, Event::draw, 25, false, "draw 25"},
       {200, Event::draw, 25, false, "ask"},
+      {210, Event::report, 25, false, "none"},
+      {210, Event::owed, 0, false, "owed 1 until 500"},
       {500, Event::tick, 0, false, "idle"},
-      {500, Event::owed, 0, false, "owed 500"},
+      {500, Event::owed, 0, false, "owed 1 until 500"},
       {510, Event::line, 25, false, ""},
       {510, Event::draw, 25, false, "draw 25"},
       {520, Event::draw, 25, false, "draw 25"},
       {1000, Event::resize, 20, false, ""},
       {1000, Event::draw, 20, true, "ask"},
+      {1000, Event::owed, 0, false, "owed 3 until 1300"},
       {1010, Event::typed, 0, false, ""},
       {1010, Event::owed, 0, false, "none"},
       {1010, Event::tick, 0, false, "idle"},

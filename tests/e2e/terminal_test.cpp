@@ -651,6 +651,58 @@ TEST(Terminal, KeysTypedWhileAnAnswerIsAwaitedDoNotHoldTheDrawingUp) {
   ASSERT_TRUE(s.session.wait_for("Don't understand"));
 }
 
+// Over ssh the terminal's answers are a round trip away: the dialogue may end (an empty line,
+// Ctrl-D, Ctrl-C, a signal) after a resize made the program ask, before they come. They are
+// awaited a moment and taken all the same, not left for the shell, which would read ";20R" as
+// typed; the keys typed after them stay for it. Answers come with the key that ends the dialogue,
+// or a moment after it or after the signal.
+TEST(Terminal, AnswersOnTheirWayWhenTheDialogueEndsAreTaken) {
+  struct Case {
+    std::string last_key;  // or else
+    int signal = 0;
+    JobState::Kind end = JobState::exited;
+    int code = 0;
+  };
+  const Case cases[] = {
+      {"\r", 0, JobState::exited, 0},         {"\x04", 0, JobState::exited, 0},
+      {"\x03", 0, JobState::killed, SIGINT},  {"", SIGTERM, JobState::killed, SIGTERM},
+      {"", SIGHUP, JobState::killed, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    for (const auto round_trip : {std::chrono::milliseconds(0), std::chrono::milliseconds(60)}) {
+      if (c.signal != 0 && round_trip.count() == 0) {
+        continue;  // answers before the signal are the line's
+      }
+      SCOPED_TRACE((c.signal != 0 ? "signal " + std::to_string(c.signal) : visible(c.last_key)) +
+                   " then answers after " + std::to_string(round_trip.count()) + " ms");
+      Started s(PtyOptions{.width = 30, .answers_queries = false});
+      s.session.resize(20, 24);
+      ASSERT_TRUE(s.session.wait_for(position_and_width_question));
+      const EmulatedScreen& screen = s.session.screen();
+      const std::string row = std::to_string(screen.cursor_row() + 1);
+      const std::string answers = "\x1b[" + row + ";" + std::to_string(screen.cursor_column() + 1) +
+                                  "R\x1b[" + row + ";20R";
+      if (round_trip.count() == 0) {
+        s.session.type(c.last_key + answers + "echo X\r");
+      } else {
+        if (c.signal != 0) {
+          s.session.send_signal(c.signal);
+        } else {
+          s.session.type(c.last_key);
+        }
+        std::this_thread::sleep_for(round_trip);
+        s.session.type(answers + "echo X\r");
+      }
+      const std::optional<JobState> state = s.session.wait_for_job();
+      ASSERT_TRUE(state.has_value());
+      EXPECT_EQ(state->kind, c.end);
+      EXPECT_EQ(state->code, c.code);
+      EXPECT_TRUE(same_settings(s.session.settings(), s.before));
+      EXPECT_EQ(visible(s.session.left_for_next_reader()), visible("echo X\r"));
+    }
+  }
+}
+
 // Reads until the screen's cursor row shows text with the cursor in column, or for two seconds.
 bool settles(PtySession& session, const std::string& text, std::size_t column) {
   const EmulatedScreen& screen = session.screen();
