@@ -57,7 +57,7 @@ ScreenQuestions::Before ScreenQuestions::before_drawing(Time now, std::size_t sy
 
 std::size_t ScreenQuestions::drawing(std::size_t system_width) {
   system_width_ = system_width;
-  // Answers to a question still out count for the drawing after this one, as they came after it.
+  // A question still out stays out: its answers, which come after this drawing, count for the next.
   if (awaiting()) {
     before_question_ = State::idle;
   } else {

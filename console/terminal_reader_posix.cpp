@@ -41,12 +41,13 @@ struct Keyboard {
     const std::size_t width = questions.drawing(screen_width(screen.fd));
     return drawing.render(editor.line(), editor.cursor(), width, editor.take_unchanged_prefix());
   }
-  void ask(const Screen& screen) {
+  // The question, where the cursor is and how wide the screen is, once the questions said to ask.
+  void ask(const Screen& screen) const {
     screen.write(line_sequence::position_and_width_request);
     screen.flush();
     tell_answers_owed();
   }
-  // For a signal that ends the process, which takes them first.
+  // A signal that ends the process meanwhile takes the answers owed first (terminal_posix.h).
   void tell_answers_owed() const {
     const auto owed = questions.answers_owed();
     owe_answers(owed ? owed->count : 0, owed ? owed->until : Clock::time_point{});

@@ -679,9 +679,11 @@ TEST(Terminal, AnswersOnTheirWayWhenTheDialogueEndsAreTaken) {
       s.session.resize(20, 24);
       ASSERT_TRUE(s.session.wait_for(position_and_width_question));
       const EmulatedScreen& screen = s.session.screen();
+      // The cursor where the screen has it, then in the last of 20 columns.
       const std::string row = std::to_string(screen.cursor_row() + 1);
-      const std::string answers = "\x1b[" + row + ";" + std::to_string(screen.cursor_column() + 1) +
-                                  "R\x1b[" + row + ";20R";
+      std::string answers = "\x1b[";
+      answers.append(row).append(";").append(std::to_string(screen.cursor_column() + 1));
+      answers.append("R\x1b[").append(row).append(";20R");
       if (round_trip.count() == 0) {
         s.session.type(c.last_key + answers + "echo X\r");
       } else {
