@@ -22,14 +22,9 @@ void LineEditor::start_line() {
   previous_key_ = KeyKind::ignored;
   last_key_yanked_ = false;  // the last line's yank is not in this one
   drafts_.clear();
-  drafts_.reserve(history_.size() + 1);
-  for (const Bytes& remembered : history_) {
-    drafts_.push_back(Draft{remembered, {}});
-  }
   unchanged_ = 0;
   counted_ = {};
-  drafts_.emplace_back();
-  draft_index_ = drafts_.size() - 1;
+  draft_index_ = history_.size();
 }
 
 void LineEditor::remember_line() {
@@ -114,11 +109,32 @@ void LineEditor::erase(std::size_t from, std::size_t to) {
   cursor_ = from;
 }
 
+const LineEditor::Draft* LineEditor::edited_draft(std::size_t index) const {
+  for (const Draft& draft : drafts_) {
+    if (draft.index == index) {
+      return &draft;
+    }
+  }
+  return nullptr;
+}
+
+// A line with no change of its own is as the history has it, and is not kept: no copy of the
+// history is made for lines only passed by.
 void LineEditor::recall(std::size_t index) {
-  drafts_[draft_index_] = Draft{std::move(line_), std::move(changes_)};
+  if (!changes_.empty()) {
+    drafts_.push_back(Draft{draft_index_, std::move(line_), std::move(changes_)});
+  }
   draft_index_ = index;
-  line_ = std::move(drafts_[index].line);
-  changes_ = std::move(drafts_[index].changes);
+  if (const Draft* kept = edited_draft(index)) {
+    Draft& draft = drafts_[static_cast<std::size_t>(kept - drafts_.begin())];
+    line_ = std::move(draft.line);
+    changes_ = std::move(draft.changes);
+    std::swap(draft, drafts_.back());
+    drafts_.pop_back();
+  } else {
+    line_ = index < history_.size() ? history_[index] : Bytes();
+    changes_.clear();
+  }
   cursor_ = line_.size();
   unchanged_ = 0;
   counted_ = {};
@@ -457,7 +473,7 @@ EditOutcome LineEditor::recall_older(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::recall_newer(const Key& /*key*/) {
-  if (draft_index_ + 1 < drafts_.size()) {
+  if (draft_index_ + 1 < draft_count()) {
     recall(draft_index_ + 1);
   }
   return EditOutcome::editing;
@@ -471,8 +487,8 @@ EditOutcome LineEditor::recall_oldest(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::recall_newest(const Key& /*key*/) {
-  if (draft_index_ + 1 < drafts_.size()) {
-    recall(drafts_.size() - 1);
+  if (draft_index_ + 1 < draft_count()) {
+    recall(draft_count() - 1);
   }
   return EditOutcome::editing;
 }

@@ -171,16 +171,23 @@ class LineEditor {
   };
   Sequence<Change> changes_;  // of the line being edited, the newest last
 
+  // A line of the history, or the new line after them, as edited while this line is typed, so
+  // that edits of a recalled line last until the line ends and the history itself stays as it
+  // was.
   struct Draft {
+    std::size_t index = 0;  // in history_; history_.size() is the new line
     Bytes line;
     Sequence<Change> changes;
   };
   Sequence<Bytes> history_;
-  // While a line is typed: a copy of the history plus the new line, so that edits of a recalled
-  // line last until the line ends and the history itself stays as it was. The one being edited
-  // lives in line_ and changes_ meanwhile.
+  // The drafts of the lines edited and left while this line is typed, in no order; every other
+  // line reads as the history has it (the new line as empty), so that a line's start costs
+  // nothing for the history's length. The one being edited, draft_index_, lives in line_ and
+  // changes_ meanwhile.
   Sequence<Draft> drafts_;
   std::size_t draft_index_ = 0;
+  [[nodiscard]] std::size_t draft_count() const { return history_.size() + 1; }
+  [[nodiscard]] const Draft* edited_draft(std::size_t index) const;
   KeyKind previous_key_ = KeyKind::ignored;  // the kind of the key applied before this one
 
   // What the last kills removed, the newest at newest_kill_, for Ctrl-Y and Alt-y, kept from

@@ -8,13 +8,20 @@
 namespace console {
 
 const Bytes& LineEditor::draft_line(std::size_t draft) const {
-  return draft == draft_index_ ? line_ : drafts_[draft].line;
+  if (draft == draft_index_) {
+    return line_;
+  }
+  if (const Draft* kept = edited_draft(draft)) {
+    return kept->line;
+  }
+  static const Bytes new_line;  // the new line, when it is not being edited, is still empty
+  return draft < history_.size() ? history_[draft] : new_line;
 }
 
 // The first place at or after from (forward), or at or before it (back), where a line holds
 // search_text_, going on through newer or older lines from their start or end.
 std::optional<LineEditor::Place> LineEditor::find(Place from, bool forward) const {
-  for (std::size_t draft = from.draft; draft < drafts_.size();) {
+  for (std::size_t draft = from.draft; draft < draft_count();) {
     const std::string_view text = draft_line(draft);
     const std::size_t at = draft != from.draft ? (forward ? 0 : text.size()) : from.at;
     const std::size_t found =
