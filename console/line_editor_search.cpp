@@ -117,9 +117,34 @@ EditOutcome LineEditor::search_again(bool forward) {
 }
 
 EditOutcome LineEditor::search_for_more(const Key& key) {
+  search_for(key.text);
+  return EditOutcome::editing;
+}
+
+void LineEditor::search_for(std::string_view more) {
   push_search_step();
-  search_text_ += key.text;
+  search_text_ += more;
   search_from(Place{draft_index_, cursor_});
+}
+
+// The text after the match takes no step when there is none, nor while no line holds what is
+// searched for: the line shown then holds less of it than the search.
+EditOutcome LineEditor::search_for_word(const Key& /*key*/) {
+  const std::size_t from = cursor_ + search_text_.size();
+  if (search_failed_ || from >= line_.size()) {
+    return EditOutcome::editing;
+  }
+  const std::size_t to = word_at(from) ? word_end_after(from) : next_boundary(from);
+  search_for(slice(line_, from, to - from));
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::search_for_rest(const Key& /*key*/) {
+  const std::size_t from = cursor_ + search_text_.size();
+  if (search_failed_ || from >= line_.size()) {
+    return EditOutcome::editing;
+  }
+  search_for(slice(line_, from));
   return EditOutcome::editing;
 }
 
