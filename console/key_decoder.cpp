@@ -253,6 +253,16 @@ NamedKey key_of_control(unsigned char c) {
 }  // namespace
 
 void KeyNamer::feed(char byte, Sequence<NamedKey>& keys) {
+  struct Appender final : KeySink {
+    explicit Appender(Sequence<NamedKey>& to) : keys(to) {}
+    void take(NamedKey&& key) override { keys.push_back(std::move(key)); }
+    Sequence<NamedKey>& keys;
+  };
+  Appender appender(keys);
+  feed(byte, appender);
+}
+
+void KeyNamer::feed(char byte, KeySink& keys) {
   const auto c = static_cast<unsigned char>(byte);
   const bool skip = after_carriage_return_ && c == byte_codes::line_feed;
   after_carriage_return_ = false;
@@ -299,18 +309,18 @@ bool KeyNamer::take_lone_escape() {
   return true;
 }
 
-void KeyNamer::finish_sequence(NamedKey key, Sequence<NamedKey>& keys) {
-  keys.push_back(std::move(key));
+void KeyNamer::finish_sequence(NamedKey key, KeySink& keys) {
+  keys.take(std::move(key));
   state_ = State::ground;
   alt_ = false;
 }
 
-void KeyNamer::drop_sequence_before(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::drop_sequence_before(unsigned char c, KeySink& keys) {
   finish_sequence(named(KeyName::other), keys);
   feed_ground(c, keys);
 }
 
-void KeyNamer::feed_escape(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_escape(unsigned char c, KeySink& keys) {
   if (c == '[' || c == 'O') {
     state_ = c == '[' ? State::csi : State::ss3;
     parameters_.clear();
@@ -352,7 +362,7 @@ void KeyNamer::keep(Bytes& bytes, unsigned char c) {
   }
 }
 
-void KeyNamer::feed_csi(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_csi(unsigned char c, KeySink& keys) {
   const bool keyed = intermediates_.empty() && !overlong_;  // the form of every key of ours
   if (is_parameter_byte(c) && intermediates_.empty()) {
     keep(parameters_, c);
@@ -366,7 +376,7 @@ void KeyNamer::feed_csi(unsigned char c, Sequence<NamedKey>& keys) {
   } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {
     state_ = State::linux_function;
   } else if (c == 'R' && keyed && !alt_ && is_cursor_report(parameters_)) {
-    keys.push_back(NamedKey{KeyName::cursor_report, 0, {}, parameters_});
+    keys.take(NamedKey{KeyName::cursor_report, 0, {}, parameters_});
     state_ = State::ground;
   } else if (is_final_byte(c)) {
     finish_sequence(
@@ -376,7 +386,7 @@ void KeyNamer::feed_csi(unsigned char c, Sequence<NamedKey>& keys) {
   }
 }
 
-void KeyNamer::feed_csi_ignore(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_csi_ignore(unsigned char c, KeySink& keys) {
   if (is_final_byte(c)) {
     finish_sequence(named(KeyName::other), keys);
   } else if (!is_parameter_byte(c) && !is_intermediate_byte(c)) {
@@ -384,7 +394,7 @@ void KeyNamer::feed_csi_ignore(unsigned char c, Sequence<NamedKey>& keys) {
   }
 }
 
-void KeyNamer::feed_ss3(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_ss3(unsigned char c, KeySink& keys) {
   if (is_parameter_byte(c)) {
     keep(parameters_, c);
   } else if (is_final_byte(c)) {
@@ -394,7 +404,7 @@ void KeyNamer::feed_ss3(unsigned char c, Sequence<NamedKey>& keys) {
   }
 }
 
-void KeyNamer::feed_string(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_string(unsigned char c, KeySink& keys) {
   if (c == byte_codes::escape) {
     state_ = State::string_escape;
   } else if (c == byte_codes::bell) {
@@ -406,7 +416,7 @@ void KeyNamer::feed_string(unsigned char c, Sequence<NamedKey>& keys) {
   }
 }
 
-void KeyNamer::feed_string_escape(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_string_escape(unsigned char c, KeySink& keys) {
   finish_sequence(named(KeyName::other), keys);
   if (c != string_terminator_final) {
     // No ST: the string is cut off there, and the ESC starts what comes next.
@@ -415,19 +425,19 @@ void KeyNamer::feed_string_escape(unsigned char c, Sequence<NamedKey>& keys) {
   }
 }
 
-void KeyNamer::flush_partial_character(Sequence<NamedKey>& keys) {
+void KeyNamer::flush_partial_character(KeySink& keys) {
   for (const char b : partial_character_) {
-    keys.push_back(character_of(std::string_view(&b, 1)));
+    keys.take(character_of(std::string_view(&b, 1)));
   }
   partial_character_.clear();
 }
 
-void KeyNamer::feed_ground(unsigned char c, Sequence<NamedKey>& keys) {
+void KeyNamer::feed_ground(unsigned char c, KeySink& keys) {
   if (!partial_character_.empty()) {
     if (is_continuation(c)) {
       partial_character_ += static_cast<char>(c);
       if (partial_character_.size() == character_length_) {
-        keys.push_back(character_of(partial_character_));
+        keys.take(character_of(partial_character_));
         partial_character_.clear();
       }
       return;
@@ -438,7 +448,7 @@ void KeyNamer::feed_ground(unsigned char c, Sequence<NamedKey>& keys) {
     const std::size_t length = utf8_ ? announced_length(c) : 1;
     const char b = static_cast<char>(c);
     if (length == 1) {
-      keys.push_back(character_of(std::string_view(&b, 1)));
+      keys.take(character_of(std::string_view(&b, 1)));
     } else {
       partial_character_ = std::string_view(&b, 1);
       character_length_ = length;
@@ -448,39 +458,42 @@ void KeyNamer::feed_ground(unsigned char c, Sequence<NamedKey>& keys) {
   switch (c) {
     case byte_codes::carriage_return:
       after_carriage_return_ = true;
-      keys.push_back(named(KeyName::enter));
+      keys.take(named(KeyName::enter));
       return;
     case byte_codes::line_feed:
-      keys.push_back(named(KeyName::enter));
+      keys.take(named(KeyName::enter));
       return;
     case byte_codes::tab:
-      keys.push_back(named(KeyName::tab));
+      keys.take(named(KeyName::tab));
       return;
     case byte_codes::backspace:
     case byte_codes::delete_code:
-      keys.push_back(named(KeyName::backspace));
+      keys.take(named(KeyName::backspace));
       return;
     case byte_codes::escape:
       state_ = State::escape;
       alt_ = false;
       return;
     default:
-      keys.push_back(key_of_control(c));
+      keys.take(key_of_control(c));
       return;
   }
 }
 
 void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
-  named_.clear();
-  namer_.feed(byte, named_);
-  for (NamedKey& key : named_) {
-    bind(std::move(key), keys);
-  }
+  struct Binder final : KeySink {
+    Binder(KeyDecoder& by, Sequence<Key>& to) : decoder(by), keys(to) {}
+    void take(NamedKey&& key) override { decoder.bind(std::move(key), keys); }
+    KeyDecoder& decoder;
+    Sequence<Key>& keys;
+  };
+  Binder binder(*this, keys);
+  namer_.feed(byte, binder);
 }
 
 // A pair's first key waits for the second; a pair the table does not have is an ignored key,
 // and its second key is read on its own.
-void KeyDecoder::bind(NamedKey key, Sequence<Key>& keys) {
+void KeyDecoder::bind(NamedKey&& key, Sequence<Key>& keys) {
   if (first_) {
     const std::optional<KeyKind> pair = edit_of_pair(*first_, key);
     first_.reset();
@@ -490,11 +503,12 @@ void KeyDecoder::bind(NamedKey key, Sequence<Key>& keys) {
     }
     keys.push_back(Key{KeyKind::ignored, {}});
   }
-  if (starts_pair(key)) {
+  const KeyBinding binding = binding_of(key);
+  if (binding.starts_pair) {
     first_ = std::move(key);
     return;
   }
-  keys.push_back(Key{edit_of(key), std::move(key.text)});
+  keys.push_back(Key{binding.edit, std::move(key.text)});
 }
 
 bool KeyDecoder::take_lone_escape() {

@@ -156,12 +156,25 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
+// Where KeyNamer hands the keys it names, one by one.
+class KeySink {
+ public:
+  virtual void take(NamedKey&& key) = 0;
+
+ protected:
+  KeySink() = default;
+  KeySink(const KeySink&) = default;
+  KeySink& operator=(const KeySink&) = default;
+  ~KeySink() = default;
+};
+
 // Turns keyboard bytes into named keys, one byte at a time.
 class KeyNamer {
  public:
   explicit KeyNamer(bool utf8) : utf8_(utf8) {}
 
-  // Appends the keys that byte completes to keys.
+  // Hands the keys that byte completes to keys, or appends them.
+  void feed(char byte, KeySink& keys);
   void feed(char byte, Sequence<NamedKey>& keys);
 
   [[nodiscard]] bool holds_lone_escape() const { return state_ == State::escape && !alt_; }
@@ -178,17 +191,17 @@ class KeyNamer {
     control_string,  // ESC P, ESC X, ESC ], ESC ^ or ESC _ and the string's bytes so far
     string_escape,   // an ESC within a control string: ST, or the string cut off
   };
-  void feed_ground(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_escape(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_csi(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_csi_ignore(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_ss3(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_string(unsigned char c, Sequence<NamedKey>& keys);
-  void feed_string_escape(unsigned char c, Sequence<NamedKey>& keys);
+  void feed_ground(unsigned char c, KeySink& keys);
+  void feed_escape(unsigned char c, KeySink& keys);
+  void feed_csi(unsigned char c, KeySink& keys);
+  void feed_csi_ignore(unsigned char c, KeySink& keys);
+  void feed_ss3(unsigned char c, KeySink& keys);
+  void feed_string(unsigned char c, KeySink& keys);
+  void feed_string_escape(unsigned char c, KeySink& keys);
   void keep(Bytes& bytes, unsigned char c);  // a parameter or intermediate byte, while there's room
-  void finish_sequence(NamedKey key, Sequence<NamedKey>& keys);
-  void drop_sequence_before(unsigned char c, Sequence<NamedKey>& keys);
-  void flush_partial_character(Sequence<NamedKey>& keys);
+  void finish_sequence(NamedKey key, KeySink& keys);
+  void drop_sequence_before(unsigned char c, KeySink& keys);
+  void flush_partial_character(KeySink& keys);
 
   bool utf8_;
   State state_ = State::ground;
@@ -217,10 +230,9 @@ class KeyDecoder {
   bool take_lone_escape();
 
  private:
-  void bind(NamedKey key, Sequence<Key>& keys);
+  void bind(NamedKey&& key, Sequence<Key>& keys);
 
   KeyNamer namer_;
-  Sequence<NamedKey> named_;       // the keys of the byte being fed, kept to spare allocations
   std::optional<NamedKey> first_;  // the first key of a pair, waiting for the second
 };
 

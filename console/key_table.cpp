@@ -42,7 +42,8 @@ using N = KeyName;
 
 // Every key's edit, as readline binds them. Alt with a letter is written in lower case: upper
 // case does the same (pattern_of). A cursor key with modifiers it has no line of its own for
-// does what it does alone (Ctrl-Home is Home, Shift-Left is Left).
+// does what it does alone (Ctrl-Home is Home, Shift-Left is Left). A key's first line decides
+// whether it starts a pair: the lines of its other pairs follow that one.
 constexpr Binding key_table[] = {
     {key(N::character), {}, K::insert},  // first: the key read most
     {key(N::tab), {}, K::tab},
@@ -130,9 +131,11 @@ KeyPattern pattern_of(const NamedKey& named) {
   return pattern;
 }
 
-const Binding* binding_of(const KeyPattern& pattern, bool first_of_pair) {
+// The first line of the table that names the key: whether it is the key of its own or the first
+// of a pair, that line decides. The character key, read most, is found at once.
+const Binding* binding_of(const KeyPattern& pattern) {
   for (const Binding& binding : key_table) {
-    if (binding.key == pattern && binding.then.has_value() == first_of_pair) {
+    if (binding.key == pattern) {
       return &binding;
     }
   }
@@ -141,19 +144,17 @@ const Binding* binding_of(const KeyPattern& pattern, bool first_of_pair) {
 
 }  // namespace
 
-KeyKind edit_of(const NamedKey& key) {
-  const KeyPattern pattern = pattern_of(key);
-  if (const Binding* binding = binding_of(pattern, false)) {
-    return binding->edit;
+KeyBinding binding_of(const NamedKey& key) {
+  KeyPattern pattern = pattern_of(key);
+  const Binding* binding = binding_of(pattern);
+  if (binding == nullptr && is_cursor_key(pattern.name) && pattern.modifiers != Modifiers{}) {
+    pattern.modifiers = {};
+    binding = binding_of(pattern);
   }
-  if (is_cursor_key(pattern.name) && pattern.modifiers != Modifiers{}) {
-    return edit_of(NamedKey{pattern.name, 0, {}, {}});
+  if (binding == nullptr) {
+    return {KeyKind::ignored, false};
   }
-  return KeyKind::ignored;
-}
-
-bool starts_pair(const NamedKey& key) {
-  return binding_of(pattern_of(key), true) != nullptr;
+  return {binding->edit, binding->then.has_value()};
 }
 
 std::optional<KeyKind> edit_of_pair(const NamedKey& first, const NamedKey& second) {

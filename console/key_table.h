@@ -9,11 +9,12 @@
 
 namespace console {
 
-// The edit of a key on its own.
-[[nodiscard]] KeyKind edit_of(const NamedKey& key);
-
-// Whether key is the first of a pair in the table (Ctrl-X), which waits for the second.
-[[nodiscard]] bool starts_pair(const NamedKey& key);
+// What a key does: its edit, or, for the first key of a pair (Ctrl-X), to wait for the second.
+struct KeyBinding {
+  KeyKind edit = KeyKind::ignored;
+  bool starts_pair = false;
+};
+[[nodiscard]] KeyBinding binding_of(const NamedKey& key);
 
 // The edit of the pair first, second; empty when the table has no such pair.
 [[nodiscard]] std::optional<KeyKind> edit_of_pair(const NamedKey& first, const NamedKey& second);
