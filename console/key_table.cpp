@@ -1,6 +1,5 @@
 #include "console/key_table.h"
 
-#include <array>
 #include <optional>
 
 namespace console {

@@ -9,7 +9,7 @@
 // columns from the start of the line.
 //
 // Which key makes which edit is the key table's (key_table.cpp); the table `bindings` in
-// line_editor.cpp gives each edit its function, and `search_edits` the few edits that a search
+// line_editor.cpp gives each edit its function, and `search_table` the few edits that a search
 // makes its own.
 //
 // Ctrl-R and Ctrl-S search the history as readline's incremental search does: typed characters
