@@ -3,8 +3,10 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/byte_codes.h"
+#include "console/key_table.h"
 #include "console/utf8.h"
 
 namespace console {
@@ -20,8 +22,6 @@ constexpr std::size_t longest_string = 4096;
 
 // The string terminator ST is ESC and this.
 constexpr unsigned char string_terminator_final = '\\';
-
-using byte_codes::ctrl;
 
 // A byte in ECMA-48's column/row notation: 03/00 is column 3, row 0 of the code table.
 constexpr unsigned char code_table(unsigned column, unsigned row) {
@@ -54,19 +54,13 @@ constexpr bool is_string_byte(unsigned char c) {
   return c >= byte_codes::first_printable && c != byte_codes::delete_code;
 }
 
-Key key_of(KeyKind kind) {
-  return Key{kind, {}};
+NamedKey named(KeyName name, Modifiers modifiers = {}) {
+  return NamedKey{name, 0, modifiers, {}};
 }
 
-Key insert_of(std::string_view text) {
-  return Key{KeyKind::insert, Bytes(text)};
+NamedKey character_of(std::string_view text) {
+  return NamedKey{KeyName::character, 0, {}, Bytes(text)};
 }
-
-struct Modifiers {
-  bool shift = false;
-  bool alt = false;  // Meta counts as Alt
-  bool ctrl = false;
-};
 
 // xterm's modifier parameter: one plus the sum of Shift 1, Alt 2, Ctrl 4 and Meta 8.
 Modifiers modifiers_of_code(unsigned code) {
@@ -77,17 +71,9 @@ Modifiers modifiers_of_code(unsigned code) {
   return {(bits & 1U) != 0, (bits & 10U) != 0, (bits & 4U) != 0};
 }
 
-// Ctrl or Alt turn the moves by one character into moves by a word; other keys stay as they are.
-KeyKind with_modifiers(KeyKind kind, Modifiers modifiers) {
-  if (modifiers.ctrl || modifiers.alt) {
-    if (kind == KeyKind::left) {
-      return KeyKind::word_left;
-    }
-    if (kind == KeyKind::right) {
-      return KeyKind::word_right;
-    }
-  }
-  return kind;
+Modifiers with_alt(Modifiers modifiers, bool alt) {
+  modifiers.alt = modifiers.alt || alt;
+  return modifiers;
 }
 
 // The numbers of a parameter string "n" or "n;m", an empty one as 0.
@@ -146,43 +132,43 @@ std::optional<Modifiers> letter_modifiers(std::string_view parameters) {
 }
 
 // Keys of control sequences whose final byte names the key: ESC [ A, ESC [ 1 ; 5 A, ESC O A ...
-KeyKind key_of_final_letter(unsigned char final_byte) {
+KeyName key_of_final_letter(unsigned char final_byte) {
   switch (final_byte) {
     case 'A':
-      return KeyKind::older;
+      return KeyName::up;
     case 'B':
-      return KeyKind::newer;
+      return KeyName::down;
     case 'C':
-      return KeyKind::right;
+      return KeyName::right;
     case 'D':
-      return KeyKind::left;
+      return KeyName::left;
     case 'H':
-      return KeyKind::home;
+      return KeyName::home;
     case 'F':
-      return KeyKind::end;
+      return KeyName::end;
     default:
-      return KeyKind::ignored;
+      return KeyName::other;
   }
 }
 
 // Keys of the ESC [ n ~ kind, as the common terminals number them; rxvt's $ ^ @ finals use the
 // same numbers.
-KeyKind key_of_number(unsigned number) {
+KeyName key_of_number(unsigned number) {
   switch (number) {
     case 1:  // Home, or the VT220's Find in its place
     case 7:
-      return KeyKind::home;
+      return KeyName::home;
     case 4:  // End, or the VT220's Select in its place
     case 8:
-      return KeyKind::end;
+      return KeyName::end;
     case 3:
-      return KeyKind::delete_under;
+      return KeyName::delete_key;
     case 200:  // xterm's bracketed paste, which the reader turns on while a line is edited
-      return KeyKind::paste_start;
+      return KeyName::paste_start;
     case 201:
-      return KeyKind::paste_end;
+      return KeyName::paste_end;
     default:
-      return KeyKind::ignored;
+      return KeyName::other;
   }
 }
 
@@ -208,77 +194,75 @@ bool is_cursor_report(std::string_view parameters) {
 // A key named by its final letter, after ESC [ or ESC O and the parameters. rxvt's lower-case
 // a to d are its arrows with the modifiers its form gives them (lower_case); for the rest the
 // parameters give them. An Alt before the sequence (lower_case.alt) adds Alt either way.
-KeyKind key_of_letter(std::string_view parameters, unsigned char final_byte, Modifiers lower_case) {
+NamedKey key_of_letter(std::string_view parameters, unsigned char final_byte,
+                       Modifiers lower_case) {
   if (final_byte >= 'a' && final_byte <= 'd') {
     if (!parameters.empty()) {
-      return KeyKind::ignored;
+      return named(KeyName::other);
     }
-    const auto letter = static_cast<unsigned char>(final_byte - 'a' + 'A');
-    return with_modifiers(key_of_final_letter(letter), lower_case);
+    return named(key_of_final_letter(static_cast<unsigned char>(final_byte - 'a' + 'A')),
+                 lower_case);
   }
-  std::optional<Modifiers> modifiers = letter_modifiers(parameters);
+  const std::optional<Modifiers> modifiers = letter_modifiers(parameters);
   if (!modifiers) {
-    return KeyKind::ignored;
+    return named(KeyName::other);
   }
-  modifiers->alt = modifiers->alt || lower_case.alt;
-  return with_modifiers(key_of_final_letter(final_byte), *modifiers);
+  return named(key_of_final_letter(final_byte), with_alt(*modifiers, lower_case.alt));
 }
 
-KeyKind key_of_csi(std::string_view parameters, std::string_view intermediates,
-                   unsigned char final_byte, bool alt) {
+// rxvt's finals after ESC [ n: $ Shift, ^ Ctrl, @ both.
+Modifiers rxvt_modifiers(unsigned char final_byte) {
+  return {.shift = final_byte != '^', .alt = false, .ctrl = final_byte != '$'};
+}
+
+NamedKey key_of_csi(std::string_view parameters, std::string_view intermediates,
+                    unsigned char final_byte, bool alt) {
   if (!intermediates.empty()) {
-    return KeyKind::ignored;
+    return named(KeyName::other);
   }
   if (final_byte == '~') {
     const std::optional<Numbers> numbers = numbers_of(parameters);
     if (!numbers || numbers->count == 0) {
-      return KeyKind::ignored;
+      return named(KeyName::other);
     }
-    return key_of_number(numbers->values[0]);  // Home, End and Delete keep any modifier
+    const Modifiers modifiers =
+        numbers->count == 2 ? modifiers_of_code(numbers->values[1]) : Modifiers{};
+    return named(key_of_number(numbers->values[0]), with_alt(modifiers, alt));
   }
   if (final_byte == '^' || final_byte == '@') {
     const std::optional<unsigned> number = rxvt_number(parameters);
-    return number ? key_of_number(*number) : KeyKind::ignored;
+    return number ? named(key_of_number(*number), with_alt(rxvt_modifiers(final_byte), alt))
+                  : named(KeyName::other);
   }
   // ESC [ a to d: rxvt's Shift with an arrow
   return key_of_letter(parameters, final_byte, {.shift = true, .alt = alt, .ctrl = false});
 }
 
-KeyKind key_of_ss3(std::string_view parameters, unsigned char final_byte, bool alt) {
+NamedKey key_of_ss3(std::string_view parameters, unsigned char final_byte, bool alt) {
   // ESC O a to d: rxvt's Ctrl with an arrow
   return key_of_letter(parameters, final_byte, {.shift = false, .alt = alt, .ctrl = true});
 }
 
-// Alt with a printable ASCII byte: readline's keys, upper case as lower.
-KeyKind key_of_alt(unsigned char c) {
-  switch (c) {
-    case '<':
-      return KeyKind::oldest;
-    case '>':
-      return KeyKind::newest;
-    case 'b':
-    case 'B':
-      return KeyKind::word_left;
-    case 'f':
-    case 'F':
-      return KeyKind::word_right;
-    case 'd':
-    case 'D':
-      return KeyKind::kill_word_after;
-    case 't':
-    case 'T':
-      return KeyKind::transpose_words;
-    case 'y':
-    case 'Y':
-      return KeyKind::yank_pop;
-    default:
-      return KeyKind::ignored;
-  }
+// A control byte is Ctrl with the byte 64 above it: 0x01 is Ctrl-A, 0x1F Ctrl-_.
+constexpr unsigned char ctrl_offset = 0x40;
+
+NamedKey key_of_control(unsigned char c) {
+  return NamedKey{KeyName::ascii, static_cast<char>(c + ctrl_offset), {.ctrl = true}, {}};
 }
 
 }  // namespace
 
-void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
+void KeyNamer::feed(char byte, Sequence<NamedKey>& keys) {
+  struct Appender final : KeySink {
+    explicit Appender(Sequence<NamedKey>& to) : keys(to) {}
+    void take(NamedKey&& key) override { keys.push_back(std::move(key)); }
+    Sequence<NamedKey>& keys;
+  };
+  Appender appender(keys);
+  feed(byte, appender);
+}
+
+void KeyNamer::feed(char byte, KeySink& keys) {
   const auto c = static_cast<unsigned char>(byte);
   const bool skip = after_carriage_return_ && c == byte_codes::line_feed;
   after_carriage_return_ = false;
@@ -295,9 +279,12 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
     case State::csi:
       feed_csi(c, keys);
       return;
+    case State::csi_ignore:
+      feed_csi_ignore(c, keys);
+      return;
     case State::linux_function:
       if (is_final_byte(c)) {
-        finish_sequence(KeyKind::ignored, keys);
+        finish_sequence(named(KeyName::other), keys);
       } else {
         drop_sequence_before(c, keys);
       }
@@ -311,17 +298,10 @@ void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
     case State::string_escape:
       feed_string_escape(c, keys);
       return;
-    case State::ctrl_x:
-      if (c == ctrl('U')) {
-        finish_sequence(KeyKind::undo, keys);
-      } else {
-        drop_sequence_before(c, keys);
-      }
-      return;
   }
 }
 
-bool KeyDecoder::take_lone_escape() {
+bool KeyNamer::take_lone_escape() {
   if (!holds_lone_escape()) {
     return false;
   }
@@ -329,18 +309,18 @@ bool KeyDecoder::take_lone_escape() {
   return true;
 }
 
-void KeyDecoder::finish_sequence(KeyKind kind, Sequence<Key>& keys) {
-  keys.push_back(key_of(kind));
+void KeyNamer::finish_sequence(NamedKey key, KeySink& keys) {
+  keys.take(std::move(key));
   state_ = State::ground;
   alt_ = false;
 }
 
-void KeyDecoder::drop_sequence_before(unsigned char c, Sequence<Key>& keys) {
-  finish_sequence(KeyKind::ignored, keys);
+void KeyNamer::drop_sequence_before(unsigned char c, KeySink& keys) {
+  finish_sequence(named(KeyName::other), keys);
   feed_ground(c, keys);
 }
 
-void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
+void KeyNamer::feed_escape(unsigned char c, KeySink& keys) {
   if (c == '[' || c == 'O') {
     state_ = c == '[' ? State::csi : State::ss3;
     parameters_.clear();
@@ -354,8 +334,8 @@ void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
     return;
   }
   if (alt_) {
-    // ESC ESC and no sequence: Alt with the Escape key, which has no use.
-    finish_sequence(KeyKind::ignored, keys);
+    // ESC ESC and no sequence: Alt with the Escape key.
+    finish_sequence(named(KeyName::escape, {.alt = true}), keys);
     feed_ground(c, keys);
     return;
   }
@@ -364,17 +344,17 @@ void KeyDecoder::feed_escape(unsigned char c, Sequence<Key>& keys) {
     return;
   }
   if (c == byte_codes::delete_code || c == byte_codes::backspace) {
-    finish_sequence(KeyKind::kill_word_before, keys);
+    finish_sequence(named(KeyName::backspace, {.alt = true}), keys);
   } else if (c < byte_codes::first_printable || c > byte_codes::delete_code) {
     // Alt with a control key or a byte from 128: the key counts on its own.
     state_ = State::ground;
     feed_ground(c, keys);
   } else {
-    finish_sequence(key_of_alt(c), keys);
+    finish_sequence(NamedKey{KeyName::ascii, static_cast<char>(c), {.alt = true}, {}}, keys);
   }
 }
 
-void KeyDecoder::keep(Bytes& bytes, unsigned char c) {
+void KeyNamer::keep(Bytes& bytes, unsigned char c) {
   if (parameters_.size() + intermediates_.size() < longest_sequence) {
     bytes += static_cast<char>(c);
   } else {
@@ -382,43 +362,53 @@ void KeyDecoder::keep(Bytes& bytes, unsigned char c) {
   }
 }
 
-void KeyDecoder::feed_csi(unsigned char c, Sequence<Key>& keys) {
+void KeyNamer::feed_csi(unsigned char c, KeySink& keys) {
   const bool keyed = intermediates_.empty() && !overlong_;  // the form of every key of ours
   if (is_parameter_byte(c) && intermediates_.empty()) {
     keep(parameters_, c);
   } else if (const std::optional<unsigned> number =
                  c == '$' && keyed ? rxvt_number(parameters_) : std::nullopt) {
-    finish_sequence(key_of_number(*number), keys);  // rxvt's Shift with key n
+    finish_sequence(named(key_of_number(*number), with_alt(rxvt_modifiers(c), alt_)), keys);
   } else if (is_intermediate_byte(c)) {
     keep(intermediates_, c);
+  } else if (is_parameter_byte(c)) {
+    state_ = State::csi_ignore;  // a parameter after an intermediate: no sequence's form
   } else if (c == '[' && parameters_.empty() && intermediates_.empty()) {
     state_ = State::linux_function;
   } else if (c == 'R' && keyed && !alt_ && is_cursor_report(parameters_)) {
-    keys.push_back(Key{KeyKind::cursor_report, parameters_});
+    keys.take(NamedKey{KeyName::cursor_report, 0, {}, parameters_});
     state_ = State::ground;
   } else if (is_final_byte(c)) {
-    finish_sequence(overlong_ ? KeyKind::ignored : key_of_csi(parameters_, intermediates_, c, alt_),
-                    keys);
+    finish_sequence(
+        overlong_ ? named(KeyName::other) : key_of_csi(parameters_, intermediates_, c, alt_), keys);
   } else {
     drop_sequence_before(c, keys);
   }
 }
 
-void KeyDecoder::feed_ss3(unsigned char c, Sequence<Key>& keys) {
+void KeyNamer::feed_csi_ignore(unsigned char c, KeySink& keys) {
+  if (is_final_byte(c)) {
+    finish_sequence(named(KeyName::other), keys);
+  } else if (!is_parameter_byte(c) && !is_intermediate_byte(c)) {
+    drop_sequence_before(c, keys);
+  }
+}
+
+void KeyNamer::feed_ss3(unsigned char c, KeySink& keys) {
   if (is_parameter_byte(c)) {
     keep(parameters_, c);
   } else if (is_final_byte(c)) {
-    finish_sequence(overlong_ ? KeyKind::ignored : key_of_ss3(parameters_, c, alt_), keys);
+    finish_sequence(overlong_ ? named(KeyName::other) : key_of_ss3(parameters_, c, alt_), keys);
   } else {
     drop_sequence_before(c, keys);
   }
 }
 
-void KeyDecoder::feed_string(unsigned char c, Sequence<Key>& keys) {
+void KeyNamer::feed_string(unsigned char c, KeySink& keys) {
   if (c == byte_codes::escape) {
     state_ = State::string_escape;
   } else if (c == byte_codes::bell) {
-    finish_sequence(KeyKind::ignored, keys);  // xterm's end of an OSC string
+    finish_sequence(named(KeyName::other), keys);  // xterm's end of an OSC string
   } else if (is_string_byte(c) && string_length_ < longest_string) {
     ++string_length_;
   } else {
@@ -426,8 +416,8 @@ void KeyDecoder::feed_string(unsigned char c, Sequence<Key>& keys) {
   }
 }
 
-void KeyDecoder::feed_string_escape(unsigned char c, Sequence<Key>& keys) {
-  finish_sequence(KeyKind::ignored, keys);
+void KeyNamer::feed_string_escape(unsigned char c, KeySink& keys) {
+  finish_sequence(named(KeyName::other), keys);
   if (c != string_terminator_final) {
     // No ST: the string is cut off there, and the ESC starts what comes next.
     state_ = State::escape;
@@ -435,19 +425,19 @@ void KeyDecoder::feed_string_escape(unsigned char c, Sequence<Key>& keys) {
   }
 }
 
-void KeyDecoder::flush_partial_character(Sequence<Key>& keys) {
+void KeyNamer::flush_partial_character(KeySink& keys) {
   for (const char b : partial_character_) {
-    keys.push_back(insert_of(std::string_view(&b, 1)));
+    keys.take(character_of(std::string_view(&b, 1)));
   }
   partial_character_.clear();
 }
 
-void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
+void KeyNamer::feed_ground(unsigned char c, KeySink& keys) {
   if (!partial_character_.empty()) {
     if (is_continuation(c)) {
       partial_character_ += static_cast<char>(c);
       if (partial_character_.size() == character_length_) {
-        keys.push_back(insert_of(partial_character_));
+        keys.take(character_of(partial_character_));
         partial_character_.clear();
       }
       return;
@@ -458,97 +448,75 @@ void KeyDecoder::feed_ground(unsigned char c, Sequence<Key>& keys) {
     const std::size_t length = utf8_ ? announced_length(c) : 1;
     const char b = static_cast<char>(c);
     if (length == 1) {
-      keys.push_back(insert_of(std::string_view(&b, 1)));
+      keys.take(character_of(std::string_view(&b, 1)));
     } else {
       partial_character_ = std::string_view(&b, 1);
       character_length_ = length;
     }
     return;
   }
-  KeyKind kind = KeyKind::ignored;
   switch (c) {
     case byte_codes::carriage_return:
       after_carriage_return_ = true;
-      kind = KeyKind::enter;
-      break;
+      keys.take(named(KeyName::enter));
+      return;
     case byte_codes::line_feed:
-      kind = KeyKind::enter;
-      break;
+      keys.take(named(KeyName::enter));
+      return;
     case byte_codes::tab:
-      kind = KeyKind::tab;
-      break;
+      keys.take(named(KeyName::tab));
+      return;
     case byte_codes::backspace:
     case byte_codes::delete_code:
-      kind = KeyKind::backspace;
-      break;
+      keys.take(named(KeyName::backspace));
+      return;
     case byte_codes::escape:
       state_ = State::escape;
       alt_ = false;
       return;
-    case ctrl('A'):
-      kind = KeyKind::home;
-      break;
-    case ctrl('B'):
-      kind = KeyKind::left;
-      break;
-    case ctrl('C'):
-      kind = KeyKind::interrupt;
-      break;
-    case ctrl('D'):
-      kind = KeyKind::ctrl_d;
-      break;
-    case ctrl('E'):
-      kind = KeyKind::end;
-      break;
-    case ctrl('F'):
-      kind = KeyKind::right;
-      break;
-    case ctrl('G'):
-      kind = KeyKind::abort;
-      break;
-    case ctrl('K'):
-      kind = KeyKind::kill_to_end;
-      break;
-    case ctrl('L'):
-      kind = KeyKind::clear_screen;
-      break;
-    case ctrl('N'):
-      kind = KeyKind::newer;
-      break;
-    case ctrl('P'):
-      kind = KeyKind::older;
-      break;
-    case ctrl('R'):
-      kind = KeyKind::search_older;
-      break;
-    case ctrl('S'):  // reaches the tool: raw mode turns the terminal's flow control (IXON) off
-      kind = KeyKind::search_newer;
-      break;
-    case ctrl('T'):
-      kind = KeyKind::transpose_chars;
-      break;
-    case ctrl('U'):
-      kind = KeyKind::kill_to_start;
-      break;
-    case ctrl('W'):
-      kind = KeyKind::delete_word;
-      break;
-    case ctrl('X'):
-      state_ = State::ctrl_x;
-      return;
-    case ctrl('Y'):
-      kind = KeyKind::yank;
-      break;
-    case ctrl('Z'):
-      kind = KeyKind::suspend;
-      break;
-    case ctrl('_'):  // 0x1F, which most terminals also send for Ctrl-/
-      kind = KeyKind::undo;
-      break;
     default:
-      break;
+      keys.take(key_of_control(c));
+      return;
   }
-  keys.push_back(key_of(kind));
+}
+
+void KeyDecoder::feed(char byte, Sequence<Key>& keys) {
+  struct Binder final : KeySink {
+    Binder(KeyDecoder& by, Sequence<Key>& to) : decoder(by), keys(to) {}
+    void take(NamedKey&& key) override { decoder.bind(std::move(key), keys); }
+    KeyDecoder& decoder;
+    Sequence<Key>& keys;
+  };
+  Binder binder(*this, keys);
+  namer_.feed(byte, binder);
+}
+
+// A pair's first key waits for the second; a pair the table does not have is an ignored key,
+// and its second key is read on its own.
+void KeyDecoder::bind(NamedKey&& key, Sequence<Key>& keys) {
+  if (first_) {
+    const std::optional<KeyKind> pair = edit_of_pair(*first_, key);
+    first_.reset();
+    if (pair) {
+      keys.push_back(Key{*pair, {}});
+      return;
+    }
+    keys.push_back(Key{KeyKind::ignored, {}});
+  }
+  const KeyBinding binding = binding_of(key);
+  if (binding.starts_pair) {
+    first_ = std::move(key);
+    return;
+  }
+  keys.push_back(Key{binding.edit, std::move(key.text)});
+}
+
+bool KeyDecoder::take_lone_escape() {
+  if (!namer_.take_lone_escape()) {
+    return false;
+  }
+  first_.reset();
+  return true;
 }
 
 }  // namespace console

@@ -15,10 +15,11 @@
 //   ESC [ [ x   the Linux console's F1-F5: exactly one byte 0x40-0x7E after ESC [ [
 // Every byte that the grammar lets belong to the sequence is taken into it, however many there
 // are; one with more than 32 parameter and intermediate bytes is no key of ours and is dropped
-// whole, as is one of a final byte we have no key for. The first byte that cannot belong (a
-// control byte, DEL, a byte from 128, a parameter byte after an intermediate) ends the sequence,
-// which is dropped as one ignored key, and is then read as a key of its own: ESC [ then Enter is
-// still Enter.
+// whole, as is one of a final byte we have no key for. A parameter byte after an intermediate
+// breaks the grammar: as terminals do, the sequence is then ignored up to its final byte, so that
+// ESC [ - 1 ; 5 R types nothing. The first byte that cannot belong at all (a control byte, DEL,
+// a byte from 128) ends the sequence, which is dropped as one ignored key, and is then read as a
+// key of its own: ESC [ then Enter is still Enter.
 //
 // Control strings, which a terminal may answer a query with or a paste may carry, are dropped
 // whole too: DCS ESC P, SOS ESC X, OSC ESC ], PM ESC ^ and APC ESC _, each up to its ST
@@ -45,24 +46,65 @@
 // Every other sequence (Insert, Page Up and Down, function keys, keypad, pastes' markers) is an
 // ignored key.
 //
-// ESC before a key that is no sequence is Alt with that key: Alt-b, Alt-f, Alt-d, Alt-t, Alt-y,
-// Alt-< and Alt-> are readline's keys (upper case as lower), Alt-Backspace (ESC DEL, ESC BS)
-// deletes the word before the cursor, Alt with P X ] ^ or _ starts a control string, Alt with
-// any other printable byte is ignored, and Alt with another control key or a byte from 128 is
-// that key alone (ESC Enter is Enter). ESC ESC before no sequence is Alt with Escape, ignored.
-// Nothing here waits on time, so Alt-[ and Alt-O start a sequence.
+// ESC before a key that is no sequence is Alt with that key: Alt with a printable ASCII byte,
+// Alt-Backspace (ESC DEL, ESC BS), or, before no sequence, ESC ESC (Alt with Escape). Alt with
+// P X ] ^ or _ starts a control string, and Alt with another control key or a byte from 128 is
+// that key alone (ESC Enter is Enter). Nothing here waits on time, so Alt-[ and Alt-O start a
+// sequence.
 //
-// Ctrl-X starts a pair: Ctrl-X Ctrl-U is undo. Ctrl-X before any other byte is dropped as an
-// ignored key, and that byte is read as a key of its own, so that nothing typed is lost.
+// So far the keys are only named (KeyNamer, a NamedKey each). What each one does is the key
+// table's, key_table.cpp, which KeyDecoder reads them by: the keys that start a pair there
+// (Ctrl-X) wait for the next key, and a pair the table does not have is dropped as an ignored
+// key, the second key then read on its own, so that nothing typed is lost.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "console/bytes.h"
 #include "console/sequence.h"
 
 namespace console {
 
+// A key as the keyboard names it, with no meaning yet.
+enum class KeyName {
+  character,  // a typed character: text holds its bytes
+  ascii,      // an ASCII byte with Ctrl or Alt: Ctrl-A is 'A' with ctrl, Alt-b 'b' with alt
+  enter,      // CR or LF
+  tab,
+  backspace,  // DEL or BS
+  escape,     // only with alt: ESC ESC before no sequence
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  delete_key,
+  paste_start,    // ESC [ 200 ~: the terminal marks the start of pasted text
+  paste_end,      // ESC [ 201 ~: and its end
+  cursor_report,  // ESC [ row ; column R, the answer to ESC [ 6 n: text holds "row;column"
+  other,          // any other control byte or escape sequence
+};
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;  // Meta counts as Alt
+  bool ctrl = false;
+
+  bool operator==(const Modifiers&) const = default;
+};
+
+struct NamedKey {
+  KeyName name = KeyName::other;
+  char letter = 0;  // a control key's ASCII byte
+  Modifiers modifiers;
+  Bytes text;
+
+  bool operator==(const NamedKey&) const = default;
+};
+
+// The edits that keys are bound to (key_table.cpp), named for the key that does them by default.
 enum class KeyKind {
   insert,        // text holds the bytes of one character
   tab,           // blanks up to the next multiple of eight
@@ -101,6 +143,9 @@ enum class KeyKind {
                      // "row;column" (Shift-F3 in xterm's form looks the same: it is no key of ours)
   paste_start,       // ESC [ 200 ~: the terminal marks the start of pasted text
   paste_end,         // ESC [ 201 ~: and its end
+  upcase_word,       // Alt-u: from the cursor to the end of the word, in upper case
+  downcase_word,     // Alt-l: the same, in lower case
+  capitalize_word,   // Alt-c: the same, its first letter upper case and the rest lower
   ignored,           // any other control key or escape sequence
 };
 
@@ -111,18 +156,28 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-// Turns keyboard bytes into keys, one byte at a time.
-class KeyDecoder {
+// Where KeyNamer hands the keys it names, one by one.
+class KeySink {
  public:
-  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+  virtual void take(NamedKey&& key) = 0;
 
-  // Appends the keys that byte completes to keys.
-  void feed(char byte, Sequence<Key>& keys);
+ protected:
+  KeySink() = default;
+  KeySink(const KeySink&) = default;
+  KeySink& operator=(const KeySink&) = default;
+  ~KeySink() = default;
+};
 
-  // Whether the last byte was an ESC that nothing has followed yet.
+// Turns keyboard bytes into named keys, one byte at a time.
+class KeyNamer {
+ public:
+  explicit KeyNamer(bool utf8) : utf8_(utf8) {}
+
+  // Hands the keys that byte completes to keys, or appends them.
+  void feed(char byte, KeySink& keys);
+  void feed(char byte, Sequence<NamedKey>& keys);
+
   [[nodiscard]] bool holds_lone_escape() const { return state_ == State::escape && !alt_; }
-  // The same, and if so, forgets that ESC: the caller has waited long enough to take it as the
-  // Escape key alone. Only a search waits so.
   bool take_lone_escape();
 
  private:
@@ -130,22 +185,23 @@ class KeyDecoder {
     ground,
     escape,          // ESC; after ESC ESC with alt_ set
     csi,             // ESC [ and its parameter and intermediate bytes so far
+    csi_ignore,      // a CSI that broke the grammar, ignored up to its final byte
     linux_function,  // ESC [ [
     ss3,             // ESC O and its parameter bytes so far
     control_string,  // ESC P, ESC X, ESC ], ESC ^ or ESC _ and the string's bytes so far
     string_escape,   // an ESC within a control string: ST, or the string cut off
-    ctrl_x,          // Ctrl-X, the first of a pair
   };
-  void feed_ground(unsigned char c, Sequence<Key>& keys);
-  void feed_escape(unsigned char c, Sequence<Key>& keys);
-  void feed_csi(unsigned char c, Sequence<Key>& keys);
-  void feed_ss3(unsigned char c, Sequence<Key>& keys);
-  void feed_string(unsigned char c, Sequence<Key>& keys);
-  void feed_string_escape(unsigned char c, Sequence<Key>& keys);
+  void feed_ground(unsigned char c, KeySink& keys);
+  void feed_escape(unsigned char c, KeySink& keys);
+  void feed_csi(unsigned char c, KeySink& keys);
+  void feed_csi_ignore(unsigned char c, KeySink& keys);
+  void feed_ss3(unsigned char c, KeySink& keys);
+  void feed_string(unsigned char c, KeySink& keys);
+  void feed_string_escape(unsigned char c, KeySink& keys);
   void keep(Bytes& bytes, unsigned char c);  // a parameter or intermediate byte, while there's room
-  void finish_sequence(KeyKind kind, Sequence<Key>& keys);
-  void drop_sequence_before(unsigned char c, Sequence<Key>& keys);
-  void flush_partial_character(Sequence<Key>& keys);
+  void finish_sequence(NamedKey key, KeySink& keys);
+  void drop_sequence_before(unsigned char c, KeySink& keys);
+  void flush_partial_character(KeySink& keys);
 
   bool utf8_;
   State state_ = State::ground;
@@ -157,6 +213,27 @@ class KeyDecoder {
   Bytes partial_character_;        // leading bytes of a multi-byte character so far
   std::size_t character_length_ = 0;
   bool after_carriage_return_ = false;  // an LF right after the CR that ended a line is skipped
+};
+
+// Turns keyboard bytes into keys with their edits: KeyNamer's keys, read by the key table.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(bool utf8) : namer_(utf8) {}
+
+  // Appends the keys that byte completes to keys.
+  void feed(char byte, Sequence<Key>& keys);
+
+  // Whether the last byte was an ESC that nothing has followed yet.
+  [[nodiscard]] bool holds_lone_escape() const { return namer_.holds_lone_escape(); }
+  // The same, and if so, forgets that ESC (and a pair it would have ended): the caller has
+  // waited long enough to take it as the Escape key alone. Only a search waits so.
+  bool take_lone_escape();
+
+ private:
+  void bind(NamedKey&& key, Sequence<Key>& keys);
+
+  KeyNamer namer_;
+  std::optional<NamedKey> first_;  // the first key of a pair, waiting for the second
 };
 
 }  // namespace console

@@ -22,14 +22,9 @@ void LineEditor::start_line() {
   previous_key_ = KeyKind::ignored;
   last_key_yanked_ = false;  // the last line's yank is not in this one
   drafts_.clear();
-  drafts_.reserve(history_.size() + 1);
-  for (const Bytes& remembered : history_) {
-    drafts_.push_back(Draft{remembered, {}});
-  }
   unchanged_ = 0;
   counted_ = {};
-  drafts_.emplace_back();
-  draft_index_ = drafts_.size() - 1;
+  draft_index_ = history_.size();
 }
 
 void LineEditor::remember_line() {
@@ -67,12 +62,14 @@ bool is_typing(KeyKind kind) {
 }  // namespace
 
 // Every change of the line comes through here, to be kept for undo. Characters typed one after
-// another join the step before them, so that undo takes back a word typed, not a letter.
+// another join the step before them, so that undo takes back a word typed, not a letter; any
+// other edit (a yank too) is a step of its own.
 void LineEditor::replace(std::size_t from, std::size_t to, std::string_view text) {
   if (from == to && text.empty()) {
     return;
   }
-  const bool continues_typing = from == to && is_typing(previous_key_) && !changes_.empty() &&
+  const bool continues_typing = from == to && is_typing(key_) && is_typing(previous_key_) &&
+                                !changes_.empty() &&
                                 changes_.back().at + changes_.back().inserted == from;
   if (continues_typing) {
     changes_.back().inserted += text.size();
@@ -114,11 +111,32 @@ void LineEditor::erase(std::size_t from, std::size_t to) {
   cursor_ = from;
 }
 
+const LineEditor::Draft* LineEditor::edited_draft(std::size_t index) const {
+  for (const Draft& draft : drafts_) {
+    if (draft.index == index) {
+      return &draft;
+    }
+  }
+  return nullptr;
+}
+
+// A line with no change of its own is as the history has it, and is not kept: no copy of the
+// history is made for lines only passed by.
 void LineEditor::recall(std::size_t index) {
-  drafts_[draft_index_] = Draft{std::move(line_), std::move(changes_)};
+  if (!changes_.empty()) {
+    drafts_.push_back(Draft{draft_index_, std::move(line_), std::move(changes_)});
+  }
   draft_index_ = index;
-  line_ = std::move(drafts_[index].line);
-  changes_ = std::move(drafts_[index].changes);
+  if (const Draft* kept = edited_draft(index)) {
+    Draft& draft = drafts_[static_cast<std::size_t>(kept - drafts_.begin())];
+    line_ = std::move(draft.line);
+    changes_ = std::move(draft.changes);
+    std::swap(draft, drafts_.back());
+    drafts_.pop_back();
+  } else {
+    line_ = index < history_.size() ? history_[index] : Bytes();
+    changes_.clear();
+  }
   cursor_ = line_.size();
   unchanged_ = 0;
   counted_ = {};
@@ -135,6 +153,10 @@ bool is_word_byte(char byte) {
 }
 
 }  // namespace
+
+bool LineEditor::word_at(std::size_t position) const {
+  return position < line_.size() && is_word_byte(line_[position]);
+}
 
 std::size_t LineEditor::word_start_before(std::size_t position) const {
   while (position > 0 && !is_word_byte(line_[position - 1])) {
@@ -159,10 +181,13 @@ std::size_t LineEditor::word_end_after(std::size_t position) const {
 // Erases from..to, one end of which is the cursor, and keeps the text for Ctrl-Y: in place of
 // the text kept before, or, right after another kill, added on the side it was cut from.
 void LineEditor::kill(std::size_t from, std::size_t to) {
-  last_key_killed_ = true;
   if (from == to) {
-    return;  // nothing removed: what is kept stays, and the run of kills goes on
+    // Nothing removed: the ring stays as it is, and so does a run of kills, which goes on after
+    // this key if it went on before it, and does not start here if it did not.
+    last_key_killed_ = after_kill_;
+    return;
   }
+  last_key_killed_ = true;
   const std::string_view text = slice(line_, from, to - from);
   if (!after_kill_) {
     newest_kill_ = (newest_kill_ + 1) % kill_ring_size;
@@ -181,8 +206,8 @@ const Bytes& LineEditor::kill_to_yank() const {
   return kills_[(newest_kill_ + kill_ring_size - yank_back_) % kill_ring_size];
 }
 
-// The edit each kind of key makes, in the order of KeyKind (asserted in apply). To bind a key
-// to another edit, change its line here.
+// The function of each edit, in the order of KeyKind (asserted in apply). Which key makes which
+// edit is the key table's (key_table.cpp).
 constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bindings{{
     {KeyKind::insert, &LineEditor::insert_text},
     {KeyKind::tab, &LineEditor::insert_tab},
@@ -220,49 +245,44 @@ constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::bin
     {KeyKind::cursor_report, &LineEditor::nothing},  // the reader passes it to the drawing
     {KeyKind::paste_start, &LineEditor::nothing},    // the reader reads a paste in blocks
     {KeyKind::paste_end, &LineEditor::nothing},
+    {KeyKind::upcase_word, &LineEditor::upcase_word},
+    {KeyKind::downcase_word, &LineEditor::downcase_word},
+    {KeyKind::capitalize_word, &LineEditor::capitalize_word},
     {KeyKind::ignored, &LineEditor::nothing},
 }};
 
-// While a search goes on: the keys of the search, and the keys that end it to make their own edit.
-constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::search_bindings{{
-    {KeyKind::insert, &LineEditor::search_for_more},
-    {KeyKind::tab, &LineEditor::leave_search_then},
-    {KeyKind::enter, &LineEditor::accept_search},
-    {KeyKind::backspace, &LineEditor::search_step_back},
-    {KeyKind::delete_under, &LineEditor::leave_search_then},
-    {KeyKind::ctrl_d, &LineEditor::leave_search_then},
-    {KeyKind::left, &LineEditor::leave_search_then},
-    {KeyKind::right, &LineEditor::leave_search_then},
-    {KeyKind::home, &LineEditor::leave_search_then},
-    {KeyKind::end, &LineEditor::leave_search_then},
-    {KeyKind::word_left, &LineEditor::leave_search_then},
-    {KeyKind::word_right, &LineEditor::leave_search_then},
-    {KeyKind::kill_to_start, &LineEditor::leave_search_then},
-    {KeyKind::kill_to_end, &LineEditor::leave_search_then},
-    {KeyKind::delete_word, &LineEditor::leave_search_then},
-    {KeyKind::kill_word_before, &LineEditor::leave_search_then},
-    {KeyKind::kill_word_after, &LineEditor::leave_search_then},
-    {KeyKind::yank, &LineEditor::leave_search_then},
-    {KeyKind::transpose_chars, &LineEditor::leave_search_then},
-    {KeyKind::undo, &LineEditor::leave_search_then},
-    {KeyKind::yank_pop, &LineEditor::leave_search_then},
-    {KeyKind::transpose_words, &LineEditor::leave_search_then},
-    {KeyKind::oldest, &LineEditor::leave_search_then},
-    {KeyKind::newest, &LineEditor::leave_search_then},
-    {KeyKind::search_older, &LineEditor::search_older},
-    {KeyKind::search_newer, &LineEditor::search_newer},
-    {KeyKind::abort, &LineEditor::abort_search},
-    {KeyKind::escape, &LineEditor::abort_search},
-    {KeyKind::older, &LineEditor::leave_search_then},
-    {KeyKind::newer, &LineEditor::leave_search_then},
-    {KeyKind::clear_screen, &LineEditor::clear_screen},  // the search goes on on a cleared screen
-    {KeyKind::interrupt, &LineEditor::leave_search_then},
-    {KeyKind::suspend, &LineEditor::suspend},
-    {KeyKind::cursor_report, &LineEditor::nothing},
-    {KeyKind::paste_start, &LineEditor::nothing},
-    {KeyKind::paste_end, &LineEditor::nothing},
-    {KeyKind::ignored, &LineEditor::nothing},
-}};
+// While a search goes on, the edits that the search makes its own; every other edit ends the
+// search on the line found and is then made there (leave_search_then).
+constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::search_table() {
+  const Binding search_edits[] = {
+      {KeyKind::insert, &LineEditor::search_for_more},
+      {KeyKind::enter, &LineEditor::accept_search},
+      {KeyKind::backspace, &LineEditor::search_step_back},
+      {KeyKind::delete_word, &LineEditor::search_for_word},  // Ctrl-W: the word after the match
+      {KeyKind::yank, &LineEditor::search_for_rest},         // Ctrl-Y: the rest of its line
+      {KeyKind::search_older, &LineEditor::search_older},
+      {KeyKind::search_newer, &LineEditor::search_newer},
+      {KeyKind::abort, &LineEditor::abort_search},
+      {KeyKind::escape, &LineEditor::abort_search},
+      {KeyKind::clear_screen, &LineEditor::clear_screen},  // the search goes on, screen cleared
+      {KeyKind::suspend, &LineEditor::suspend},
+      {KeyKind::cursor_report, &LineEditor::nothing},
+      {KeyKind::paste_start, &LineEditor::nothing},
+      {KeyKind::paste_end, &LineEditor::nothing},
+      {KeyKind::ignored, &LineEditor::nothing},
+  };
+  std::array<Binding, key_kinds> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table.at(i) = {static_cast<KeyKind>(i), &LineEditor::leave_search_then};
+  }
+  for (const Binding& binding : search_edits) {
+    table.at(static_cast<std::size_t>(binding.key)) = binding;
+  }
+  return table;
+}
+
+constexpr std::array<LineEditor::Binding, LineEditor::key_kinds> LineEditor::search_bindings =
+    search_table();
 
 constexpr bool LineEditor::in_key_order(const std::array<Binding, key_kinds>& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -278,6 +298,7 @@ EditOutcome LineEditor::apply(const Key& key) {
   static_assert(in_key_order(search_bindings), "search_bindings is indexed by KeyKind");
   after_kill_ = std::exchange(last_key_killed_, false);
   after_yank_ = std::exchange(last_key_yanked_, false);
+  key_ = key.kind;
   const auto& table = searching_ ? search_bindings : bindings;
   const EditOutcome outcome = (this->*table[static_cast<std::size_t>(key.kind)].edit)(key);
   previous_key_ = key.kind;
@@ -457,7 +478,7 @@ EditOutcome LineEditor::recall_older(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::recall_newer(const Key& /*key*/) {
-  if (draft_index_ + 1 < drafts_.size()) {
+  if (draft_index_ + 1 < draft_count()) {
     recall(draft_index_ + 1);
   }
   return EditOutcome::editing;
@@ -471,8 +492,8 @@ EditOutcome LineEditor::recall_oldest(const Key& /*key*/) {
 }
 
 EditOutcome LineEditor::recall_newest(const Key& /*key*/) {
-  if (draft_index_ + 1 < drafts_.size()) {
-    recall(drafts_.size() - 1);
+  if (draft_index_ + 1 < draft_count()) {
+    recall(draft_count() - 1);
   }
   return EditOutcome::editing;
 }
@@ -487,6 +508,54 @@ EditOutcome LineEditor::interrupt(const Key& /*key*/) {
 
 EditOutcome LineEditor::suspend(const Key& /*key*/) {
   return EditOutcome::suspend;
+}
+
+namespace {
+
+constexpr char upper_case(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr char lower_case(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+// As readline's: from the cursor to the end of the word there (or of the next, from between
+// words), the cursor then at its end. Only ASCII letters change; other letters stay as typed,
+// within the word.
+void LineEditor::change_case(WordCase word_case) {
+  const std::size_t end = word_end_after(cursor_);
+  Bytes changed(slice(line_, cursor_, end - cursor_));
+  bool in_word = false;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    char& c = changed.data()[i];
+    const bool first = !in_word;
+    in_word = is_word_byte(c);
+    c = word_case == WordCase::upper || (word_case == WordCase::capitalized && first)
+            ? upper_case(c)
+            : lower_case(c);
+  }
+  if (changed.view() != slice(line_, cursor_, end - cursor_)) {
+    replace(cursor_, end, changed);
+  }
+  cursor_ = end;
+}
+
+EditOutcome LineEditor::upcase_word(const Key& /*key*/) {
+  change_case(WordCase::upper);
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::downcase_word(const Key& /*key*/) {
+  change_case(WordCase::lower);
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::capitalize_word(const Key& /*key*/) {
+  change_case(WordCase::capitalized);
+  return EditOutcome::editing;
 }
 
 EditOutcome LineEditor::nothing(const Key& /*key*/) {

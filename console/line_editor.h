@@ -8,16 +8,18 @@
 // character and one column. A Tab inserts blanks up to the next multiple of eight screen
 // columns from the start of the line.
 //
-// Each kind of key makes one edit, by the table `bindings` in line_editor.cpp (`search_bindings`
-// while a search goes on): a key is bound to another edit there, in its one line. Which bytes are
-// which key is key_decoder.cpp's.
+// Which key makes which edit is the key table's (key_table.cpp); the table `bindings` in
+// line_editor.cpp gives each edit its function, and `search_table` the few edits that a search
+// makes its own.
 //
 // Ctrl-R and Ctrl-S search the history as readline's incremental search does: typed characters
 // add to what is searched for, and the line that holds it is shown, the cursor on the match,
 // after a prompt of its own (search_prompt). Ctrl-R and Ctrl-S again find the next match back or
 // forward, Backspace takes back the last step, Enter ends the line with the line found, Ctrl-G
 // or Escape goes back to the line as it was before the search, and any other editing key ends
-// the search on the line found and then does its own edit there.
+// the search on the line found and then does its own edit there. Ctrl-W and Ctrl-Y add to what is
+// searched for the line's text after the match: the rest of the word there (or its one next
+// character if it is no word's), or the rest of the line.
 //
 // Undo steps back through the changes of the line, each key's one step (a run of typed
 // characters is one), to the line as it was begun or recalled: every line of the history keeps
@@ -101,8 +103,13 @@ class LineEditor {
   EditOutcome recall_newest(const Key& key);
   EditOutcome search_older(const Key& key);
   EditOutcome search_newer(const Key& key);
+  EditOutcome upcase_word(const Key& key);
+  EditOutcome downcase_word(const Key& key);
+  EditOutcome capitalize_word(const Key& key);
   // The edits of keys while a search goes on.
   EditOutcome search_for_more(const Key& key);
+  EditOutcome search_for_word(const Key& key);
+  EditOutcome search_for_rest(const Key& key);
   EditOutcome search_step_back(const Key& key);
   EditOutcome accept_search(const Key& key);
   EditOutcome abort_search(const Key& key);
@@ -116,8 +123,8 @@ class LineEditor {
 
   using Edit = EditOutcome (LineEditor::*)(const Key& key);
   struct Binding {
-    KeyKind key;
-    Edit edit;
+    KeyKind key = KeyKind::ignored;
+    Edit edit = nullptr;
   };
   static constexpr std::size_t key_kinds = static_cast<std::size_t>(KeyKind::ignored) + 1;
   // Indexed by KeyKind; defined constexpr in line_editor.cpp, so never initialised at run time.
@@ -126,6 +133,7 @@ class LineEditor {
       bindings;  // NOLINT(bugprone-dynamic-static-initializers)
   static const std::array<Binding, key_kinds>
       search_bindings;  // NOLINT(bugprone-dynamic-static-initializers)
+  [[nodiscard]] static constexpr std::array<Binding, key_kinds> search_table();
   [[nodiscard]] static constexpr bool in_key_order(const std::array<Binding, key_kinds>& table);
 
   void replace(std::size_t from, std::size_t to, std::string_view text);
@@ -137,9 +145,13 @@ class LineEditor {
   void recall(std::size_t index);
   [[nodiscard]] std::size_t previous_boundary(std::size_t position) const;
   [[nodiscard]] std::size_t next_boundary(std::size_t position) const;
+  [[nodiscard]] bool word_at(std::size_t position) const;  // a byte of a word is there
   [[nodiscard]] std::size_t word_start_before(std::size_t position) const;
   [[nodiscard]] std::size_t word_end_after(std::size_t position) const;
   void kill(std::size_t from, std::size_t to);
+  enum class WordCase { upper, lower, capitalized };
+  void change_case(WordCase word_case);
+  void search_for(std::string_view more);
   // Screen columns of line_ before cursor_: screen_columns of those bytes (the reference),
   // counted on from counted_ where it holds, so that Tabs along a long line cost no more than it.
   [[nodiscard]] std::size_t columns_before_cursor() const;
@@ -171,16 +183,24 @@ class LineEditor {
   };
   Sequence<Change> changes_;  // of the line being edited, the newest last
 
+  // A line of the history, or the new line after them, as edited while this line is typed, so
+  // that edits of a recalled line last until the line ends and the history itself stays as it
+  // was.
   struct Draft {
+    std::size_t index = 0;  // in history_; history_.size() is the new line
     Bytes line;
     Sequence<Change> changes;
   };
   Sequence<Bytes> history_;
-  // While a line is typed: a copy of the history plus the new line, so that edits of a recalled
-  // line last until the line ends and the history itself stays as it was. The one being edited
-  // lives in line_ and changes_ meanwhile.
+  // The drafts of the lines edited and left while this line is typed, in no order; every other
+  // line reads as the history has it (the new line as empty), so that a line's start costs
+  // nothing for the history's length. The one being edited, draft_index_, lives in line_ and
+  // changes_ meanwhile.
   Sequence<Draft> drafts_;
   std::size_t draft_index_ = 0;
+  [[nodiscard]] std::size_t draft_count() const { return history_.size() + 1; }
+  [[nodiscard]] const Draft* edited_draft(std::size_t index) const;
+  KeyKind key_ = KeyKind::ignored;           // the kind of the key being applied
   KeyKind previous_key_ = KeyKind::ignored;  // the kind of the key applied before this one
 
   // What the last kills removed, the newest at newest_kill_, for Ctrl-Y and Alt-y, kept from

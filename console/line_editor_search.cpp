@@ -8,13 +8,20 @@
 namespace console {
 
 const Bytes& LineEditor::draft_line(std::size_t draft) const {
-  return draft == draft_index_ ? line_ : drafts_[draft].line;
+  if (draft == draft_index_) {
+    return line_;
+  }
+  if (const Draft* kept = edited_draft(draft)) {
+    return kept->line;
+  }
+  static const Bytes new_line;  // the new line, when it is not being edited, is still empty
+  return draft < history_.size() ? history_[draft] : new_line;
 }
 
 // The first place at or after from (forward), or at or before it (back), where a line holds
 // search_text_, going on through newer or older lines from their start or end.
 std::optional<LineEditor::Place> LineEditor::find(Place from, bool forward) const {
-  for (std::size_t draft = from.draft; draft < drafts_.size();) {
+  for (std::size_t draft = from.draft; draft < draft_count();) {
     const std::string_view text = draft_line(draft);
     const std::size_t at = draft != from.draft ? (forward ? 0 : text.size()) : from.at;
     const std::size_t found =
@@ -110,9 +117,34 @@ EditOutcome LineEditor::search_again(bool forward) {
 }
 
 EditOutcome LineEditor::search_for_more(const Key& key) {
+  search_for(key.text);
+  return EditOutcome::editing;
+}
+
+void LineEditor::search_for(std::string_view more) {
   push_search_step();
-  search_text_ += key.text;
+  search_text_ += more;
   search_from(Place{draft_index_, cursor_});
+}
+
+// The text after the match takes no step when there is none, nor while no line holds what is
+// searched for: the line shown then holds less of it than the search.
+EditOutcome LineEditor::search_for_word(const Key& /*key*/) {
+  const std::size_t from = cursor_ + search_text_.size();
+  if (search_failed_ || from >= line_.size()) {
+    return EditOutcome::editing;
+  }
+  const std::size_t to = word_at(from) ? word_end_after(from) : next_boundary(from);
+  search_for(slice(line_, from, to - from));
+  return EditOutcome::editing;
+}
+
+EditOutcome LineEditor::search_for_rest(const Key& /*key*/) {
+  const std::size_t from = cursor_ + search_text_.size();
+  if (search_failed_ || from >= line_.size()) {
+    return EditOutcome::editing;
+  }
+  search_for(slice(line_, from));
   return EditOutcome::editing;
 }
 

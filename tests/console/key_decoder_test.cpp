@@ -78,6 +78,50 @@ TEST(KeyDecoder, NamesTheKeys) {
   }
 }
 
+// The namer names keys with their modifiers and chooses no edit: that is the key table's.
+TEST(KeyNamer, NamesKeysWithTheirModifiers) {
+  using N = KeyName;
+  const NamedKey plain{};
+  const auto named = [](KeyName name, Modifiers modifiers = {}) {
+    return NamedKey{name, 0, modifiers, {}};
+  };
+  const auto ascii = [](char letter, Modifiers modifiers) {
+    return NamedKey{N::ascii, letter, modifiers, {}};
+  };
+  struct Case {
+    std::string bytes;
+    std::vector<NamedKey> keys;
+  };
+  const Case cases[] = {
+      {"a\r\t\x7f",
+       {NamedKey{N::character, 0, {}, "a"}, named(N::enter), named(N::tab), named(N::backspace)}},
+      {"\x15\x1f\x18",
+       {ascii('U', {.ctrl = true}), ascii('_', {.ctrl = true}), ascii('X', {.ctrl = true})}},
+      {"\x1b"
+       "b\x1b"
+       "B\x1b\x7f",
+       {ascii('b', {.alt = true}), ascii('B', {.alt = true}), named(N::backspace, {.alt = true})}},
+      {"\x1b[1;5C\x1b[1;2D\x1bOc\x1b\x1b[A",
+       {named(N::right, {.ctrl = true}), named(N::left, {.shift = true}),
+        named(N::right, {.ctrl = true}), named(N::up, {.alt = true})}},
+      {"\x1b[3;5~\x1b[7$\x1b[200~",
+       {named(N::delete_key, {.ctrl = true}), named(N::home, {.shift = true}),
+        named(N::paste_start)}},
+      {"\x1b[12;40R", {NamedKey{N::cursor_report, 0, {}, "12;40"}}},
+      {"\x1b[2~\x1b[-1;5R\x1b\x1bx",
+       {plain, plain, named(N::escape, {.alt = true}), NamedKey{N::character, 0, {}, "x"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.bytes));
+    KeyNamer namer(false);
+    Sequence<NamedKey> keys;
+    for (const char b : c.bytes) {
+      namer.feed(b, keys);
+    }
+    EXPECT_EQ(std::vector<NamedKey>(keys.begin(), keys.end()), c.keys);
+  }
+}
+
 TEST(KeyDecoder, LoneEscapeIsTakenOnlyWhenAsked) {
   KeyDecoder decoder(false);
   Sequence<Key> keys;
@@ -369,9 +413,18 @@ TEST(KeyDecoder, BrokenSequencesDoNotTakeTheKeysAfterThem) {
       {"\x1b[1\x7f", {ignored, Key{K::backspace, ""}}},
       {"\x1b[1\xc3\xa9", {ignored, Key{K::insert, "\xc3\xa9"}}},
       {"\x1b[1 \x80", {ignored, Key{K::insert, "\x80"}}},
-      {"\x1b[$4.7k", join({ignored}, text("4.7k"))},  // `$` with no number is an intermediate
-      {"\x1b[1;2$4.7k", join({ignored}, text("4.7k"))},
-      {"\x1b[ 4.7k", join({ignored}, text("4.7k"))},  // a parameter byte after an intermediate
+      // `$` with no number is an intermediate; a parameter byte after one breaks the grammar,
+      // and the sequence is ignored up to its final byte (k here)
+      {"\x1b[$4.7k4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[1;2$4.7k4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[ 4.7k4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[-1;5R4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[!1;5R4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[1 ;5R4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[1; 5R4", {ignored, Key{K::insert, "4"}}},
+      {"\x1b[1;5 R4", {ignored, Key{K::insert, "4"}}},  // an intermediate, then the final
+      {"\x1b[- 1\r", {ignored, enter}},                 // a control byte still ends it, and counts
+      {"\x1b[-1\x1b[A", {ignored, Key{K::older, ""}}},
       {"\x1b[[4.7k", join({ignored}, text("4.7k"))},  // the Linux console's F-keys take a letter
       {"\x1b[[\r", {ignored, enter}},
       {"\x1bO 4.7k", join({ignored}, text(" 4.7k"))},  // SS3 takes no intermediate bytes
@@ -493,6 +546,11 @@ TEST(KeyDecoder, AltWithAKey) {
       {"\x1by\x1bY", {K::yank_pop, K::yank_pop}},
       {"\x1bt\x1bT", {K::transpose_words, K::transpose_words}},
       {"\x1b<\x1b>", {K::oldest, K::newest}},
+      {"\x1bu\x1bU\x1bl\x1bL\x1b"
+       "c\x1b"
+       "C",
+       {K::upcase_word, K::upcase_word, K::downcase_word, K::downcase_word, K::capitalize_word,
+        K::capitalize_word}},
       {"\x1b"
        "a\x1b"
        "1\x1b.\x1b ",

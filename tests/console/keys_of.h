@@ -85,6 +85,12 @@ inline std::string_view name_of(KeyKind kind) {
       return "paste_start";
     case KeyKind::paste_end:
       return "paste_end";
+    case KeyKind::upcase_word:
+      return "upcase_word";
+    case KeyKind::downcase_word:
+      return "downcase_word";
+    case KeyKind::capitalize_word:
+      return "capitalize_word";
     case KeyKind::ignored:
       return "ignored";
   }

@@ -267,6 +267,13 @@ TEST(LineEditor, CtrlYPutsBackWhatTheLastKillRemoved) {
       // Any other key between two kills starts afresh.
       {"abc def\x17\x02\x17\x19", "abc ", 3},
       {"abc def\x17\x19\x17\x17\x19", "abc def", 7},
+      // A kill that removes nothing neither joins the kills around it nor breaks their run.
+      {"ab \x17"
+       "cd\x0b\x17\x19",
+       "cd", 2},
+      {"A\x0b\x15x\x15\x19\x1by", "A", 1},  // the kill before the empty one is still there
+      {"abc def\x17\x0b\x17\x19", "abc def", 7},
+      {"abc def\x17\x0b\x0b\x15\x19", "abc def", 7},
   };
   expect_typed(cases, false);
   const Typed utf8_cases[] = {
@@ -320,6 +327,10 @@ TEST(LineEditor, UndoStepsBackToTheLineAsBegun) {
       {"4.7\x18k", "4.7k", 4},  // Ctrl-X before another key: the key alone
       {"4.7k\x18\x7f", "4.7", 3},
       {"4.7\x18\x1b[Dk", "4.k7", 3},
+      // A yank is a step of its own, apart from the typing before and after it.
+      {"ab\x1b\x7fx\x19\x1f", "x", 1},
+      {"ab\x1b\x7fx\x19y\x1f", "xab", 3},
+      {"ab\x1b\x7fx\x19y\x1f\x1f\x1f", "", 0},
   };
   expect_typed(cases, false);
   const Typed utf8_cases[] = {
@@ -360,6 +371,39 @@ TEST(LineEditor, AltYTurnsTheKillRingRightAfterAYank) {
   const Edited next = edit(editor, "\x1by", false);
   EXPECT_EQ(next.line, "");
   EXPECT_EQ(next.cursor, 0U);
+}
+
+// Alt-u, Alt-l and Alt-c change the case from the cursor to the end of the word (or of the next
+// one, from between words), and leave the cursor there; only ASCII letters change.
+TEST(LineEditor, AltULAndCChangeTheCaseOfAWord) {
+  const Typed cases[] = {
+      {"abc def\x01\x1bu", "ABC def", 3},
+      {"abc def\x01\x1bu\x1bu", "ABC DEF", 7},
+      {"abc def\x02\x02\x1bu", "abc dEF", 7},  // from the cursor only
+      {"ABC DEF\x01\x1bl", "abc DEF", 3},
+      {"hELLO wORLD\x01\x1b"
+       "c\x1b"
+       "c",
+       "Hello World", 11},
+      {"abc  \x01\x1bU\x1bL\x1b"
+       "C",
+       "ABC  ", 5},  // upper case as lower; at the end nothing is left to change
+      {"4.7k\x01\x1bu\x1bu", "4.7K", 4},  // words of letters and digits, as Alt-f's
+      {"1abc\x01\x1b"
+       "c",
+       "1abc", 4},  // a digit is the word's first character
+      {"x\x1bu", "x", 1},
+      {"abc\x01\x1bu\x1f", "abc", 0},  // one step of undo
+      {"ABC\x01\x1bu\x1f", "", 0},     // and none when nothing changed
+  };
+  expect_typed(cases, false);
+  const Typed utf8_cases[] = {
+      {"\xc3\xa9t\xc3\xa9\x01\x1bu", "\xc3\xa9T\xc3\xa9", 5},  // é is left as typed
+      {"\xc3\xa9TE\x01\x1b"
+       "c",
+       "\xc3\xa9te", 4},
+  };
+  expect_typed(utf8_cases, true);
 }
 
 TEST(LineEditor, KillRingKeepsTheNewestTen) {
@@ -644,6 +688,30 @@ TEST(LineEditor, CtrlRAndCtrlSSearchTheHistory) {
       {"\x12"
        "7\x1b[A",
        "220", 3, ""},  // Up from the line found
+      // Ctrl-W adds the rest of the word after the match, or its next character; Ctrl-Y the
+      // rest of the line. Backspace takes either back.
+      {"\x12"
+       "4\x17",
+       "4.7M", 0, back + "4.': "},
+      {"\x12"
+       "4\x17\x17",
+       "4.7M", 0, back + "4.7M': "},
+      {"\x12"
+       "4\x17\x17\x7f",
+       "4.7M", 0, back + "4.': "},
+      {"\x12"
+       "2\x19",
+       "220", 1, back + "20': "},
+      {"\x12"
+       "4\x19\x19",
+       "4.7M", 0, back + "4.7M': "},  // nothing more after the match
+      {"\x12\x17", "", 0, back + "': "},
+      {"\x12"
+       "x\x17\x19",
+       "", 0, failed + "x': "},
+      {"\x12"
+       "4\x17\x17\r",
+       "4.7M", 0, "", EditOutcome::line_ended},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.bytes));

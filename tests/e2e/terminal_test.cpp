@@ -925,6 +925,40 @@ TEST(Terminal, ControlBytesTypedAreDrawnAsStandIns) {
 // An escape sequence of any length, and a control string (a terminal's answer, or a paste's
 // payload) up to its end, is dropped whole: nothing of it reaches the line or the screen, and
 // the key typed after it acts as it always does.
+// The case keys, the kill ring around a kill that removes nothing, a yank's own undo step, and
+// control sequences that break their grammar, each as the program at a terminal answers them.
+TEST(Terminal, CaseKeysKillsYanksAndBrokenSequences) {
+  struct Case {
+    std::string keys;  // typed before Enter
+    std::string line;  // what the line became
+  };
+  const Case cases[] = {
+      {"4.7k\x01\x1bu\x1bu", "4.7K"},  // Alt-u: 4, then 7k
+      {"4.7K\x01\x1bl\x1bl", "4.7k"},  // Alt-l
+      {"4.7K\x01\x1b"
+       "c\x1b"
+       "c",
+       "4.7k"},  // Alt-c: 7 is the word's first character, K the rest
+      {"ab \x17"
+       "4.7k\x0b\x17\x19",
+       "4.7k"},                                // an empty Ctrl-K joins no kills
+      {"4.7k\x0b\x15x\x15\x19\x1by", "4.7k"},  // and loses none
+      {"ab\x1b\x7f"
+       "4.7k\x19\x1f",
+       "4.7k"},  // undo takes back the yank alone
+      {"4.7\x1b[-1;5Rk", "4.7k"},
+      {"4.7\x1b[!1;5Rk", "4.7k"},
+      {"4.7\x1b[1 ;5Rk", "4.7k"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(visible(c.keys));
+    Started s;
+    const std::string drawn = s.answer(c.keys + "\r");
+    EXPECT_NE(drawn.find(answer_to(c.line)), std::string::npos) << visible(drawn);
+    EXPECT_EQ(s.session.screen().row(prompt_row(s.session.screen())), std::string(prompt) + c.line);
+  }
+}
+
 TEST(Terminal, LongSequencesAndControlStringsAreDroppedWhole) {
   const std::string st = "\x1b\\";
   const std::string dropped[] = {
