@@ -73,3 +73,33 @@ Module["tavrimelHost"] = Module["tavrimelHost"] || (() => {
     },
   };
 })();
+
+// The Node program ends as the native one does, where Node would end otherwise.
+(() => {
+  const fs = require("fs");
+  const tty = require("tty");
+
+  // An abort (out of memory, console/out_of_memory.h) ends it by SIGABRT after the program's one
+  // line, not by the RuntimeError that emscripten throws next, which Node would report with
+  // the whole of this file's first line and status 7.
+  if (!Module["onAbort"]) {
+    Module["onAbort"] = () => process.kill(process.pid, "SIGABRT");
+  }
+
+  // At exit Node puts back the modes of each standard descriptor that was a terminal when it
+  // started, and asserts that it could (signal 6): a terminal that has hung up refuses. It
+  // leaves a closed descriptor alone, so those of a terminal gone are closed first, and the
+  // program ends with the dialogue's status.
+  const terminals = [0, 1, 2].filter((fd) => tty.isatty(fd));
+  process.on("exit", () => {
+    for (const fd of terminals) {
+      if (!tty.isatty(fd)) {
+        try {
+          fs.closeSync(fd);
+        } catch (error) {
+          // closed already
+        }
+      }
+    }
+  });
+})();
