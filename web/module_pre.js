@@ -168,6 +168,10 @@ Module["listColumns"] = (text) => {
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself
 // (instantiateWasm of its own) keeps that.
+// getBinary and wasmBinaryFile (the inlined bytes' data URI) are no API but names inside
+// emscripten's own preamble, as emscripten 3.1.6 (Debian 12's, which the build uses) has them; a
+// later emscripten may rename them, and the module's tests (tests/wasm/module_test.mjs) then
+// fail.
 if (!Module["instantiateWasm"]) {
   Module["instantiateWasm"] = (imports, receiveInstance) => {
     const given = Module["tavrimelWasmModule"];

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
 import {
-  checkedPagesOfOneBrowser, desktop, eventually, fromModule, phone, untouched, viewports
+  checkedPagesOfOneBrowser, eventually, fromModule, untouched, viewports
 } from './harness.mjs';
 
 const withPage = checkedPagesOfOneBrowser();
