@@ -124,7 +124,16 @@ for (const file of ownFiles) {
   console.log(`| \`web/${file}\` | ${kib(Buffer.byteLength(text))} | ${kib(gzipped(text))} |`);
 }
 
-const prompt = 'Desired value: ';
+// The prompt as the dialogue has it (dialogue/texts.h): a changed text is followed, and one
+// that cannot be found there stops the script with its name.
+const prompt = (() => {
+  const texts = readFileSync(join(root, 'dialogue', 'texts.h'), 'utf8');
+  const found = texts.match(/inline constexpr std::string_view prompt = "([^"\\]*)";/);
+  if (!found) {
+    throw new Error('no prompt in dialogue/texts.h: the first prompt cannot be timed');
+  }
+  return found[1];
+})();
 async function firstPrompt(path) {
   const browser = await launchBrowser();
   try {
