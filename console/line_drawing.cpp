@@ -195,6 +195,11 @@ LineDrawing::Place LineDrawing::place_at_column(std::string_view line, std::size
   return place;
 }
 
+std::size_t LineDrawing::column_at_or_after(std::string_view line, std::size_t column) const {
+  const Place place = place_at_column(line, column);
+  return place.column < column ? after(line, place).column : place.column;
+}
+
 LineDrawing::Place LineDrawing::place_at_byte(std::string_view line, std::size_t byte) const {
   Place place;
   if (byte >= landmarks_[0].byte) {
@@ -237,10 +242,7 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   // The view starts where a character starts: the last one at or before a column, or the first
   // one at or after it.
   const auto at_or_before = [&](std::size_t c) { return place_at_column(line, c).column; };
-  const auto at_or_after = [&](std::size_t c) {
-    const Place place = place_at_column(line, c);
-    return place.column < c ? after(line, place).column : place.column;
-  };
+  const auto at_or_after = [&](std::size_t c) { return column_at_or_after(line, c); };
 
   // No blank room right of the text while it is scrolled; then the cursor in sight.
   std::size_t view = at_or_before(std::min(view_start_, total));
@@ -254,12 +256,8 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   if (column > view + cursor_limit) {
     view = at_or_after(column - cursor_limit);
   }
-  // With text hidden on both sides of a wide character under the cursor, that character ends
-  // before the last column, which the mark of the hidden text takes (see marked).
-  const Place under = place_at_byte(line, cursor_byte);
-  const std::size_t under_end = under.byte < end_.byte ? after(line, under).column : total;
-  if (width >= 3 && under_end < total && under_end > view + width - 1) {
-    view = at_or_after(under_end - (width - 1));
+  if (width >= 3) {
+    view = clear_of_right_mark(line, cursor_byte, view, width);
   }
   // Narrower than three columns the cursor alone places the view: at two columns the character
   // before it comes first; at one the character under it, or at the end of the line the one
@@ -290,6 +288,21 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
     mark_hidden_text(row, view > 0, place.byte < end_.byte, width);
   }
   return row;
+}
+
+// A character under the cursor that more text follows ends before the last column, which the
+// mark of the hidden text then takes (mark_hidden_text): a wide one there moves the view on.
+std::size_t LineDrawing::clear_of_right_mark(std::string_view line, std::size_t cursor_byte,
+                                             std::size_t view, std::size_t width) const {
+  const Place under = place_at_byte(line, cursor_byte);
+  if (under.byte >= end_.byte) {
+    return view;
+  }
+  const std::size_t under_end = after(line, under).column;
+  if (under_end >= end_.column || under_end <= view + width - 1) {
+    return view;
+  }
+  return column_at_or_after(line, under_end - (width - 1));
 }
 
 // A row that shows part of prompt and line says so at its ends: '<' in the first column while

@@ -188,11 +188,15 @@ class LineDrawing {
   void lay_out(std::string_view line, std::size_t unchanged);
   // The last character start at or before column, or the end; the first at or after byte.
   [[nodiscard]] Place place_at_column(std::string_view line, std::size_t column) const;
+  // The column of the first character start at or after column, or the end's.
+  [[nodiscard]] std::size_t column_at_or_after(std::string_view line, std::size_t column) const;
   [[nodiscard]] Place place_at_byte(std::string_view line, std::size_t byte) const;
   // The start of the character that ends at byte (the one before the cursor), if one does.
   [[nodiscard]] std::optional<Place> place_before(std::string_view line, std::size_t byte) const;
   // The row that shows the cursor, scrolled as little as keeps it in sight (view_start_).
   [[nodiscard]] Row row_in_view(std::string_view line, std::size_t cursor, std::size_t width);
+  [[nodiscard]] std::size_t clear_of_right_mark(std::string_view line, std::size_t cursor_byte,
+                                                std::size_t view, std::size_t width) const;
   static void mark_hidden_text(Row& row, bool hidden_left, bool hidden_right, std::size_t width);
   [[nodiscard]] bool row_shows_all_of(std::string_view line) const;
 
