@@ -23,6 +23,15 @@ FUZZ_SECONDS ?= 60
 MICRO_BENCH_ARGS ?=
 BENCH_ARGS ?=
 BUILD_DIR = build/$(PRESET)
+# web/node_modules, installed from the committed lock (see web below).
+WEB_PACKAGES = web/node_modules/.package-lock.json
+# The JavaScript of the page, the Node program's host, their tests and the benchmarks' scripts,
+# formatted by Prettier (.prettierrc.json) and linted by ESLint (.eslintrc.json), both from
+# web/node_modules at the lock's versions.
+JS_SOURCES = web/*.js web/*.mjs tests/web/*.mjs tests/wasm/*.mjs bench/*.mjs
+PRETTIER = web/node_modules/.bin/prettier
+ESLINT = web/node_modules/.bin/eslint
+
 # Every date written into what is built (the manual's, the package's file times) is the last
 # commit's, so that the same commit gives the same bytes; outside git, the latest CHANGELOG
 # entry's.
@@ -31,7 +40,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
 export SOURCE_DATE_EPOCH
 
 .PHONY: all configure build run test check sweep bench fuzz static-analysis soak install \
-        uninstall package format format-check clean web web-test web-tools web-test-tools
+        uninstall package format format-check clean web web-test web-tools web-test-tools npm-tools
 
 all: build
 
@@ -95,10 +104,12 @@ fuzz:
 	$(MAKE) --no-print-directory PRESET=fuzz build
 	fuzz/run.sh $(FUZZ_SECONDS)
 
-# clang-tidy and cppcheck over every translation unit of the release build.
-static-analysis:
+# clang-tidy and cppcheck over every translation unit of the release build; ESLint over the
+# JavaScript (JS_SOURCES below), every warning an error.
+static-analysis: $(WEB_PACKAGES)
 	cmake --preset release $(CMAKE_FLAGS) >/dev/null
 	JOBS=$(JOBS) scripts/static_analysis.sh
+	$(ESLINT) --max-warnings 0 $(JS_SOURCES)
 
 # Ten million piped entries: peak memory must stay flat.
 soak: build
@@ -136,7 +147,6 @@ package: build
 # lock (npm ci) when it is missing or older than the manifest or the lock.
 WEB_MODULE = build/wasm/web/tavrimel_module.js
 WEB_PAGE = build/wasm/tavrimel.html
-WEB_PACKAGES = web/node_modules/.package-lock.json
 
 # What the page and its tests need, checked before anything is built: a missing tool is named in
 # one line with the Debian packages that bring it (tools/debian_packages.txt; Debian's nodejs
@@ -149,10 +159,14 @@ need_tools = @missing=""; for tool in $(2); do command -v $$tool >/dev/null || \
 web-tools:
 	$(call need_tools,web,emcc node npm,$(call web_packages,build) $(call web_packages,web) npm)
 
+# web/node_modules alone (the page's packages, Prettier and ESLint) needs Node and npm.
+npm-tools:
+	$(call need_tools,npm ci,node npm,nodejs npm)
+
 web-test-tools:
 	$(call need_tools,web-test,chromium tmux,$(call web_packages,browser))
 
-$(WEB_PACKAGES): web/package.json web/package-lock.json | web-tools
+$(WEB_PACKAGES): web/package.json web/package-lock.json | npm-tools
 	cd web && npm ci --no-audit --no-fund
 	@touch $@
 
@@ -186,12 +200,15 @@ web-test: web-test-tools web
 CXX_SOURCES = $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
                 find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 
-format:
+format: $(WEB_PACKAGES)
 	@$(CLANG_FORMAT) -i $(CXX_SOURCES)
+	@$(PRETTIER) --log-level warn --write $(JS_SOURCES)
 
-format-check:
+format-check: $(WEB_PACKAGES)
 	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_SOURCES) && \
-	  echo "format-check: $(words $(CXX_SOURCES)) files clean"
+	  echo "format-check: $(words $(CXX_SOURCES)) C++ files clean"
+	@$(PRETTIER) --log-level warn --check $(JS_SOURCES) && \
+	  echo "format-check: $(words $(wildcard $(JS_SOURCES))) JavaScript files clean"
 
 clean:
 	rm -rf build compile_commands.json

@@ -75,9 +75,14 @@ export function measureList(tool, runs = 9, lines = 100000, size = 2000) {
   const values = listValues(lines);
   const lists = [
     {list: "plain list", texts: [values.join("\n"), values.join("\n") + "\n"], options: {}},
-    {list: "CSV column", options: {column: "Value"},
-     texts: [0, 1].map((extra) => "Ref;Value;Qty\r\n" +
-                                  values.map((v, i) => `R${i};${v};${1 + extra}\r\n`).join(""))},
+    {
+      list: "CSV column",
+      options: {column: "Value"},
+      texts: [0, 1].map(
+        (extra) =>
+          "Ref;Value;Qty\r\n" + values.map((v, i) => `R${i};${v};${1 + extra}\r\n`).join("")
+      ),
+    },
   ];
   const rows = [];
   for (const {list, texts, options} of lists) {
@@ -101,22 +106,34 @@ export function measureList(tool, runs = 9, lines = 100000, size = 2000) {
       same &&= s.text === tool.answerList(other, options) && a.text === w.result;
     }
     const wholeMs = median(whole);
-    rows.push({list, lines, wholeMs, perLineUs: wholeMs * 1000 / lines, slicesMs: median(slices),
-               slowestSliceMs: median(slowest), anewMs: median(anew),
-               slowestAnewMs: median(slowestAnew), same});
+    rows.push({
+      list,
+      lines,
+      wholeMs,
+      perLineUs: (wholeMs * 1000) / lines,
+      slicesMs: median(slices),
+      slowestSliceMs: median(slowest),
+      anewMs: median(anew),
+      slowestAnewMs: median(slowestAnew),
+      same,
+    });
   }
   return rows;
 }
 
 export function formatRows(rows) {
-  const lines = ["| list | lines | whole (ms) | per line (us) | in slices (ms) | slowest slice (ms) | " +
-                 "slices read anew (ms) | slowest of those (ms) | same bytes |",
-                 "|------|------:|-----------:|--------------:|---------------:|-------------------:|" +
-                 "----------------------:|----------------------:|:----------:|"];
+  const lines = [
+    "| list | lines | whole (ms) | per line (us) | in slices (ms) | slowest slice (ms) | " +
+      "slices read anew (ms) | slowest of those (ms) | same bytes |",
+    "|------|------:|-----------:|--------------:|---------------:|-------------------:|" +
+      "----------------------:|----------------------:|:----------:|",
+  ];
   for (const r of rows) {
-    lines.push(`| ${r.list} | ${r.lines} | ${r.wholeMs.toFixed(1)} | ${r.perLineUs.toFixed(2)} | ` +
-               `${r.slicesMs.toFixed(1)} | ${r.slowestSliceMs.toFixed(2)} | ${r.anewMs.toFixed(1)} | ` +
-               `${r.slowestAnewMs.toFixed(2)} | ${r.same ? "yes" : "NO"} |`);
+    lines.push(
+      `| ${r.list} | ${r.lines} | ${r.wholeMs.toFixed(1)} | ${r.perLineUs.toFixed(2)} | ` +
+        `${r.slicesMs.toFixed(1)} | ${r.slowestSliceMs.toFixed(2)} | ${r.anewMs.toFixed(1)} | ` +
+        `${r.slowestAnewMs.toFixed(2)} | ${r.same ? "yes" : "NO"} |`
+    );
   }
   return lines.join("\n");
 }

@@ -50,9 +50,10 @@ const partsOf = (html) => {
   const parts = {xterm: [], module: [], own: []};
   let rest = html;
   for (const [element, tag, content] of html.matchAll(
-      /<(script|style)\b[^>]*>([\s\S]*?)<\/\1>/gu)) {
-    const xterm = tag === 'script' ? content.includes('/*! @xterm/')
-                                   : /\.xterm-helpers\b/u.test(content);
+    /<(script|style)\b[^>]*>([\s\S]*?)<\/\1>/gu
+  )) {
+    const xterm =
+      tag === 'script' ? content.includes('/*! @xterm/') : /\.xterm-helpers\b/u.test(content);
     const module = tag === 'script' && content.includes('window.tavrimelFactory = ');
     if (xterm || module) {
       parts[xterm ? 'xterm' : 'module'].push(content);
@@ -73,10 +74,11 @@ const sizes = pages.map((page) => partsOf(readFileSync(page.path, 'utf8')));
 const rows = [
   ['the whole page', 'whole'],
   ['xterm.js, its style sheet and fit addon', 'xterm'],
-  ['the program\'s module (wasm inlined)', 'module'],
-  ['the page\'s own template, style, help and scripts', 'own'],
+  ["the program's module (wasm inlined)", 'module'],
+  ["the page's own template, style, help and scripts", 'own'],
 ];
-const header = pages.length === 2
+const header =
+  pages.length === 2
     ? ['part', 'before, raw', 'before, gzipped', 'now, raw', 'now, gzipped', 'gzipped, change']
     : ['part', 'raw', 'gzipped'];
 console.log(`| ${header.join(' | ')} |`);
@@ -90,29 +92,55 @@ for (const [name, key] of rows) {
   console.log(`| ${name} | ${cells.join(' | ')} |`);
 }
 const whole = sizes[sizes.length - 1].whole.gzipped;
-console.log(`\nthe whole page gzipped: ${whole} bytes (${(whole / 1000).toFixed(1)} kB)` +
-            (sizes.length === 2
-                 ? `, ${(whole / sizes[0].whole.gzipped).toFixed(3)} times the baseline's` : ''));
+console.log(
+  `\nthe whole page gzipped: ${whole} bytes (${(whole / 1000).toFixed(1)} kB)` +
+    (sizes.length === 2
+      ? `, ${(whole / sizes[0].whole.gzipped).toFixed(3)} times the baseline's`
+      : '')
+);
 
 // The page's own files one by one, as they are in web/ (raw, and gzipped each alone).
-const ownFiles = ['page.html', 'page.css', 'help.html', 'theme.js', 'bands.js', 'workbench.js',
-                  'series_panel.js', 'tool_parts.js', 'circuit.js', 'pair_panel.js',
-                  'divider_panel.js', 'read_panel.js', 'list_panel.js', 'terminal_keys.js', 'page.js']
-                     .filter((file) => existsSync(join(root, 'web', file)));
-console.log('\n| the page\'s own file | raw | gzipped alone |');
+const ownFiles = [
+  'page.html',
+  'page.css',
+  'help.html',
+  'theme.js',
+  'bands.js',
+  'workbench.js',
+  'series_panel.js',
+  'tool_parts.js',
+  'circuit.js',
+  'pair_panel.js',
+  'divider_panel.js',
+  'read_panel.js',
+  'list_panel.js',
+  'terminal_keys.js',
+  'page.js',
+].filter((file) => existsSync(join(root, 'web', file)));
+console.log("\n| the page's own file | raw | gzipped alone |");
 console.log('|------|-----:|-----:|');
 for (const file of ownFiles) {
   const text = readFileSync(join(root, 'web', file), 'utf8');
   console.log(`| \`web/${file}\` | ${kib(Buffer.byteLength(text))} | ${kib(gzipped(text))} |`);
 }
 
-const prompt = 'Desired value: ';
+// The prompt as the dialogue has it (dialogue/texts.h): a changed text is followed, and one
+// that cannot be found there stops the script with its name.
+const prompt = (() => {
+  const texts = readFileSync(join(root, 'dialogue', 'texts.h'), 'utf8');
+  const found = texts.match(/inline constexpr std::string_view prompt = "([^"\\]*)";/);
+  if (!found) {
+    throw new Error('no prompt in dialogue/texts.h: the first prompt cannot be timed');
+  }
+  return found[1];
+})();
 async function firstPrompt(path) {
   const browser = await launchBrowser();
   try {
     const context = await browser.newContext({viewport: {width: 1000, height: 700}});
-    await context.route('**/*', (route) => (route.request().url().startsWith('file:')
-                                               ? route.continue() : route.abort()));
+    await context.route('**/*', (route) =>
+      route.request().url().startsWith('file:') ? route.continue() : route.abort()
+    );
     const page = await context.newPage();
     // Watches the terminal from the moment the page makes it, before the tool writes a byte.
     await page.addInitScript((text) => {
@@ -186,8 +214,11 @@ async function paste(path, lines) {
       window.tavrimelFrames.watch();
       const data = new DataTransfer();
       data.setData('text/plain', text.join(''));
-      document.querySelector('#terminal textarea').dispatchEvent(
-          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+      document
+        .querySelector('#terminal textarea')
+        .dispatchEvent(
+          new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true})
+        );
       await new Promise((done) => {
         const check = () => (window.tavrimelPage.idle() ? done() : setTimeout(check, 5));
         check();
@@ -216,11 +247,12 @@ async function readTab(path) {
       }
       window.tavrimelFrames.watch();
       const readings = document.getElementById('read-readings');
-      const answered = (before) => new Promise((done) => {
-        const check = () => (readings.firstChild && readings.firstChild !== before
-                                 ? done() : setTimeout(check, 1));
-        check();
-      });
+      const answered = (before) =>
+        new Promise((done) => {
+          const check = () =>
+            readings.firstChild && readings.firstChild !== before ? done() : setTimeout(check, 1);
+          check();
+        });
       const start = performance.now();
       tab.click();
       await answered(null);
@@ -251,8 +283,9 @@ async function partsList(path, lines) {
       if (!text) {
         return null;
       }
-      const values = Array.from({length: count}, (_, line) => (line % 1000 === 999 ? 'banana'
-          : line % 7 === 0 ? '4K7' : `${(line % 97) + 1}.${line % 10}k`));
+      const values = Array.from({length: count}, (_, line) =>
+        line % 1000 === 999 ? 'banana' : line % 7 === 0 ? '4K7' : `${(line % 97) + 1}.${line % 10}k`
+      );
       text.value = `${values.join('\n')}\n`;
       // The text area's own layout of the pasted text is the browser's, drawn before the press.
       for (let drawn = 0; drawn < 2; ++drawn) {
@@ -263,8 +296,8 @@ async function partsList(path, lines) {
       window.tavrimelFrames.watch();
       document.querySelector('#list-form button[type="submit"]').click();
       await new Promise((done) => {
-        const check = () => (said.textContent.includes('lines answered') ? done()
-                                                                          : setTimeout(check, 1));
+        const check = () =>
+          said.textContent.includes('lines answered') ? done() : setTimeout(check, 1);
         check();
       });
       return {answered: performance.now() - start, longest: window.tavrimelFrames.stop()};
@@ -277,12 +310,19 @@ async function partsList(path, lines) {
 const summary = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
-  return {median, text: `median ${median.toFixed(1)} ms (${sorted[0].toFixed(1)} to ` +
-                        `${sorted[sorted.length - 1].toFixed(1)} ms)`};
+  return {
+    median,
+    text:
+      `median ${median.toFixed(1)} ms (${sorted[0].toFixed(1)} to ` +
+      `${sorted[sorted.length - 1].toFixed(1)} ms)`,
+  };
 };
 const report = (title, results) => {
-  console.log(`\n${title}, ${options.runs} fresh browsers each` +
-              (pages.length === 2 ? ', the pages in turn' : '') + ':');
+  console.log(
+    `\n${title}, ${options.runs} fresh browsers each` +
+      (pages.length === 2 ? ', the pages in turn' : '') +
+      ':'
+  );
   const medians = [];
   for (const page of pages) {
     const {median, text} = summary(results.get(page.name));
@@ -324,8 +364,10 @@ for (let run = 0; run < Number(options.runs); ++run) {
 if (readShown.length > 0) {
   console.log(`\nthe Read tab opened, ${options.runs} fresh browsers, ${current.path}:`);
   console.log(`  its first readings shown: ${summary(readShown).text}`);
-  console.log(`  the longest time between two frames, then thirteen colours chosen in turn: ` +
-              `${summary(readFrames).text}`);
+  console.log(
+    `  the longest time between two frames, then thirteen colours chosen in turn: ` +
+      `${summary(readFrames).text}`
+  );
 }
 
 const listLines = Number(options['list-lines']);
@@ -340,7 +382,9 @@ for (let run = 0; run < Number(options.runs); ++run) {
   listFrames.push(list.longest);
 }
 if (listAnswered.length > 0) {
-  console.log(`\na parts list of ${listLines} lines, ${options.runs} fresh browsers, ${current.path}:`);
+  console.log(
+    `\na parts list of ${listLines} lines, ${options.runs} fresh browsers, ${current.path}:`
+  );
   console.log(`  answered: ${summary(listAnswered).text}`);
   console.log(`  the longest time between two frames meanwhile: ${summary(listFrames).text}`);
 }

@@ -17,8 +17,11 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROMPT = b"Desired value: "
-ANSWERED = b"Closest E24 value"
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import dialogue_texts  # noqa: E402 (found through the path above)
+
+PROMPT = dialogue_texts.PROMPT.encode()
+ANSWERED = dialogue_texts.E24_LABEL.encode()
 MIB = 1 << 20
 
 

@@ -14,18 +14,27 @@ const median = (xs) => {
 
 // The queries measured, each by bisection (the page's call) and over every pair.
 const cases = (set) => [
-  {query: `pairs("957", "${set}", "series", 5)`,
-   bisection: (t) => t.pairs("957", set, "series", 5),
-   everyPair: (t) => t.pairsByEveryPair("957", set, "series", 5)},
-  {query: `pairs("957", "${set}", "parallel", 5)`,
-   bisection: (t) => t.pairs("957", set, "parallel", 5),
-   everyPair: (t) => t.pairsByEveryPair("957", set, "parallel", 5)},
-  {query: `divider("12", "5", "${set}", {}, 5)`,
-   bisection: (t) => t.divider("12", "5", set, {}, 5),
-   everyPair: (t) => t.dividerByEveryPair("12", "5", set, {}, 5)},
-  {query: `divider("3.3", "0.8", "${set}", {minTotal: "10k", maxTotal: "100k"}, 5)`,
-   bisection: (t) => t.divider("3.3", "0.8", set, {minTotal: "10k", maxTotal: "100k"}, 5),
-   everyPair: (t) => t.dividerByEveryPair("3.3", "0.8", set, {minTotal: "10k", maxTotal: "100k"}, 5)},
+  {
+    query: `pairs("957", "${set}", "series", 5)`,
+    bisection: (t) => t.pairs("957", set, "series", 5),
+    everyPair: (t) => t.pairsByEveryPair("957", set, "series", 5),
+  },
+  {
+    query: `pairs("957", "${set}", "parallel", 5)`,
+    bisection: (t) => t.pairs("957", set, "parallel", 5),
+    everyPair: (t) => t.pairsByEveryPair("957", set, "parallel", 5),
+  },
+  {
+    query: `divider("12", "5", "${set}", {}, 5)`,
+    bisection: (t) => t.divider("12", "5", set, {}, 5),
+    everyPair: (t) => t.dividerByEveryPair("12", "5", set, {}, 5),
+  },
+  {
+    query: `divider("3.3", "0.8", "${set}", {minTotal: "10k", maxTotal: "100k"}, 5)`,
+    bisection: (t) => t.divider("3.3", "0.8", set, {minTotal: "10k", maxTotal: "100k"}, 5),
+    everyPair: (t) =>
+      t.dividerByEveryPair("3.3", "0.8", set, {minTotal: "10k", maxTotal: "100k"}, 5),
+  },
 ];
 
 const timed = (f) => {
@@ -56,11 +65,15 @@ export function measureWorkbench(tool, runs = 21) {
 }
 
 export function formatRows(rows) {
-  const lines = ["| query | bisection (ms) | every pair (ms) | ratio | same answer |",
-                 "|-------|---------------:|----------------:|------:|:-----------:|"];
+  const lines = [
+    "| query | bisection (ms) | every pair (ms) | ratio | same answer |",
+    "|-------|---------------:|----------------:|------:|:-----------:|",
+  ];
   for (const r of rows) {
-    lines.push(`| \`${r.query}\` | ${r.bisectionMs.toFixed(2)} | ${r.everyPairMs.toFixed(1)} | ` +
-               `${r.ratio.toFixed(0)} | ${r.same ? "yes" : "NO"} |`);
+    lines.push(
+      `| \`${r.query}\` | ${r.bisectionMs.toFixed(2)} | ${r.everyPairMs.toFixed(1)} | ` +
+        `${r.ratio.toFixed(0)} | ${r.same ? "yes" : "NO"} |`
+    );
   }
   return lines.join("\n");
 }

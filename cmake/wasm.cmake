@@ -14,6 +14,13 @@ target_link_options(tavrimel_node_program INTERFACE
 set_property(TARGET tavrimel_node_program APPEND PROPERTY
   INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/host_node.js)
 
+# The most memory the program grows to: all that wasm32 addresses, as a line may be as long as
+# the input (console/line_buffer.h); past it the program ends out of memory, as the native one
+# does (console/out_of_memory.h). emscripten 3.1.6 takes 4GB, and its own JavaScript then reads
+# pointers unsigned. A test links the program with less, to reach that end quickly
+# (tests/CMakeLists.txt).
+set(TAVRIMEL_NODE_PROGRAM_MEMORY 4GB)
+
 # A test executable also reads and writes this machine's files (the fuzzers' corpora, temporary
 # files): emscripten's file system passes straight through to Node's.
 add_library(tavrimel_node_test_program INTERFACE)

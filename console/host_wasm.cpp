@@ -21,6 +21,8 @@ constexpr int waited_timed_out = -3;
 // handleSleep suspends the program until it settles; a result at hand wakes it at once, without
 // unwinding the stack. A build without Asyncify takes results at hand alone. Its answer is a byte
 // count, or one of the codes above, which it is given.
+// A pointer or a size past 2 GiB reaches JavaScript as a negative int (the Node program's memory
+// may grow to 4 GiB, cmake/wasm.cmake): each is taken unsigned (>>> 0) before it indexes HEAPU8.
 // The JavaScript is left as written: clang-format would take its arrows for C++ operators.
 // clang-format off
 // NOLINTBEGIN: the macros make C declarations and the JavaScript text.
@@ -42,14 +44,16 @@ EM_JS(void, tavrimel_host_set_raw, (int on), {
 });
 
 EM_JS(int, tavrimel_host_write, (int fd, const char* bytes, std::size_t size), {
-  return Module.tavrimelHost.write(fd, HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0;
+  const start = bytes >>> 0;
+  return Module.tavrimelHost.write(fd, HEAPU8.subarray(start, start + (size >>> 0))) ? 1 : 0;
 });
 
 /* Optional: a host without it (Node's) has no use for the lines. */
 EM_JS(void, tavrimel_host_line_entered, (const char* bytes, std::size_t size), {
   const host = Module.tavrimelHost;
   if (typeof host.lineEntered == "function") {
-    host.lineEntered(HEAPU8.subarray(bytes, bytes + size));
+    const start = bytes >>> 0;
+    host.lineEntered(HEAPU8.subarray(start, start + (size >>> 0)));
   }
 });
 
@@ -60,7 +64,7 @@ EM_JS(int, tavrimel_host_wait_for_keys,
     const event = result && result.event;
     if (event == "keys" && result.bytes && result.bytes.length > 0) {
       const bytes = result.bytes.subarray(0, size);
-      HEAPU8.set(bytes, buffer);
+      HEAPU8.set(bytes, buffer >>> 0);
       return bytes.length;
     }
     return event == "resized" ? resized : event == "timed_out" ? timed_out : ended;

@@ -195,6 +195,11 @@ LineDrawing::Place LineDrawing::place_at_column(std::string_view line, std::size
   return place;
 }
 
+std::size_t LineDrawing::column_at_or_after(std::string_view line, std::size_t column) const {
+  const Place place = place_at_column(line, column);
+  return place.column < column ? after(line, place).column : place.column;
+}
+
 LineDrawing::Place LineDrawing::place_at_byte(std::string_view line, std::size_t byte) const {
   Place place;
   if (byte >= landmarks_[0].byte) {
@@ -237,21 +242,22 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   // The view starts where a character starts: the last one at or before a column, or the first
   // one at or after it.
   const auto at_or_before = [&](std::size_t c) { return place_at_column(line, c).column; };
-  const auto at_or_after = [&](std::size_t c) {
-    const Place place = place_at_column(line, c);
-    return place.column < c ? after(line, place).column : place.column;
-  };
+  const auto at_or_after = [&](std::size_t c) { return column_at_or_after(line, c); };
 
   // No blank room right of the text while it is scrolled; then the cursor in sight.
   std::size_t view = at_or_before(std::min(view_start_, total));
   view = std::min(view, at_or_before(total + 1 > width ? total + 1 - width : 0));
-  if (column < view) {
+  // A cursor in the first column of a scrolled row would stand on the mark of the hidden text.
+  if (column < view || (width >= 3 && view > 0 && column == view)) {
     // Back by half a row, so that some text left of the cursor stays in sight.
     const std::size_t half = (width - 1) / 2;
     view = at_or_after(column > half ? column - half : 0);
   }
   if (column > view + cursor_limit) {
     view = at_or_after(column - cursor_limit);
+  }
+  if (width >= 3) {
+    view = clear_of_right_mark(line, cursor_byte, view, width);
   }
   // Narrower than three columns the cursor alone places the view: at two columns the character
   // before it comes first; at one the character under it, or at the end of the line the one
@@ -278,7 +284,54 @@ LineDrawing::Row LineDrawing::row_in_view(std::string_view line, std::size_t cur
   }
   row.width = place.column - view;
   row.cursor_column = on_previous ? 0 : column - view;
+  if (width >= 3) {
+    mark_hidden_text(row, view > 0, place.byte < end_.byte, width);
+  }
   return row;
+}
+
+// A character under the cursor that more text follows ends before the last column, which the
+// mark of the hidden text then takes (mark_hidden_text): a wide one there moves the view on.
+std::size_t LineDrawing::clear_of_right_mark(std::string_view line, std::size_t cursor_byte,
+                                             std::size_t view, std::size_t width) const {
+  const Place under = place_at_byte(line, cursor_byte);
+  if (under.byte >= end_.byte) {
+    return view;
+  }
+  const std::size_t under_end = after(line, under).column;
+  if (under_end >= end_.column || under_end <= view + width - 1) {
+    return view;
+  }
+  return column_at_or_after(line, under_end - (width - 1));
+}
+
+// A row that shows part of prompt and line says so at its ends: '<' in the first column while
+// text is hidden left of it, '>' in the last while text is hidden right of it. The marks take the
+// place of the characters there, never of the one under the cursor, which stays in sight (on a
+// row narrow enough to need both, the left mark gives way).
+void LineDrawing::mark_hidden_text(Row& row, bool hidden_left, bool hidden_right,
+                                   std::size_t width) {
+  if (hidden_right) {
+    // The characters that end before the last column, blanks up to it, then the mark.
+    std::size_t kept = row.width;
+    while (kept > width - 1) {
+      kept -= row.cells.back().columns;
+      row.cells.pop_back();
+    }
+    for (; kept < width - 1; ++kept) {
+      row.cells.push_back({Bytes(" "), 1});
+    }
+    row.cells.push_back({Bytes(">"), 1});
+    row.width = width;
+  }
+  if (hidden_left && row.cursor_column > 0 && !row.cells.empty()) {
+    // The first character, whatever its columns, becomes the mark and blanks.
+    Cell& first = row.cells[0];
+    first.bytes = Bytes("<");
+    for (std::size_t k = 1; k < first.columns; ++k) {
+      first.bytes.push_back(' ');
+    }
+  }
 }
 
 LineDrawing::Match LineDrawing::same_cells(const Sequence<Cell>& row, const Sequence<Cell>& drawn,

@@ -1,13 +1,14 @@
 // The screen side of the line editor, kept free of I/O: given the line and its cursor (from
 // LineEditor), LineDrawing says which bytes turn the terminal's row into prompt and line.
 //
-// The screen is one row, scrolled sideways when prompt and line do not fit. The row starts and
-// ends on whole characters and is never wider than the screen; the cursor never stands in the
-// last column, where terminals differ on what the next character does, though a character may
-// fill that column while the cursor is elsewhere. Narrower than three columns that would hide
-// the character before the cursor, so there the character before it stays in sight: at two
-// columns the cursor stands in the last one, at one column it stands on that character when
-// nothing is under it. Only what changed is written: a character
+// The screen is one row, scrolled sideways when prompt and line do not fit, with a mark at each
+// end that hides text: '<' in the first column, '>' in the last (from three columns on). The
+// row starts and ends on whole characters and is never wider than the screen; the cursor never
+// stands in the last column, where terminals differ on what the next character does, though a
+// character may fill that column while the cursor is elsewhere. Narrower than three columns
+// that would hide the character before the cursor, so there the character before it stays in
+// sight: at two columns the cursor stands in the last one, at one column it stands on that
+// character when nothing is under it. Only what changed is written: a character
 // typed at the end is echoed, a cursor step is a cursor move, an edit rewrites the row from the
 // first column that changed; the row is drawn whole when it scrolls, after Ctrl-L, a resize or
 // anything else that left the screen unknown. A character that the terminal would take as a
@@ -187,11 +188,16 @@ class LineDrawing {
   void lay_out(std::string_view line, std::size_t unchanged);
   // The last character start at or before column, or the end; the first at or after byte.
   [[nodiscard]] Place place_at_column(std::string_view line, std::size_t column) const;
+  // The column of the first character start at or after column, or the end's.
+  [[nodiscard]] std::size_t column_at_or_after(std::string_view line, std::size_t column) const;
   [[nodiscard]] Place place_at_byte(std::string_view line, std::size_t byte) const;
   // The start of the character that ends at byte (the one before the cursor), if one does.
   [[nodiscard]] std::optional<Place> place_before(std::string_view line, std::size_t byte) const;
   // The row that shows the cursor, scrolled as little as keeps it in sight (view_start_).
   [[nodiscard]] Row row_in_view(std::string_view line, std::size_t cursor, std::size_t width);
+  [[nodiscard]] std::size_t clear_of_right_mark(std::string_view line, std::size_t cursor_byte,
+                                                std::size_t view, std::size_t width) const;
+  static void mark_hidden_text(Row& row, bool hidden_left, bool hidden_right, std::size_t width);
   [[nodiscard]] bool row_shows_all_of(std::string_view line) const;
 
   // How far two rows hold the same cells from their first: the cells and their columns.

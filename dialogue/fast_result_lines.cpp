@@ -25,19 +25,20 @@ using series::table_check_failed;
 // ---- the deviation cut ----
 //
 // The first deviation_width characters of the number text of a lifted deviation, for the floats
-// x = m / 2^s in [2^-13, 2^7) (every deviation a result line shows but those of values next to
-// the range's ends). The seven digits of number_text are R, the whole number nearest
-// m * 10^(6 - X) / 2^s (ties to even), where X, the power of ten of the first digit, is the
-// binade's floor_log10_pow2(E) or, when that gives R >= 10^7, one more: as number_text's short way
-// forms them (m * 10^10 < 2^58 at most). The characters of the cut then follow from the first
-// cut_digits digits of R, whether the digits after them are zeros (which the text drops), and a
-// layout for X, which is read off number_text itself when compiling (make_layouts below). The
-// sweep fast_series_sweep checks the cut against number_text for every float of its range.
+// x = m / 2^s in [cut_first, cut_end) (every deviation a result line shows but those of values next
+// to the range's ends). The seven digits of number_text are R, the whole number nearest m * 10^(6 -
+// X) / 2^s (ties to even), where X, the power of ten of the first digit, is the binade's
+// floor_log10_pow2(E) or, when that gives R >= 10^7, one more: as number_text's short way forms
+// them (m * 10^10 < 2^58 at most). The characters of the cut then follow from the first cut_digits
+// digits of R, whether the digits after them are zeros (which the text drops), and a layout for X,
+// which is read off number_text itself when compiling (make_layouts below). The sweep
+// fast_series_sweep checks the cut against number_text for every float of its range.
 
-constexpr std::uint32_t lowest_cut_exponent = 127 - 13;  // biased: 2^-13
-constexpr std::uint32_t cut_binades = 20;                // up to 2^7
-constexpr int lowest_cut_power = series::floor_log10_pow2(-13);
-constexpr int highest_cut_power = series::floor_log10_pow2(6) + 1;  // 2^7 > 10^2
+constexpr std::uint32_t lowest_cut_exponent = 127 + cut_lowest_exponent;  // biased
+constexpr std::uint32_t cut_binades = cut_end_exponent - cut_lowest_exponent;
+constexpr int lowest_cut_power = series::floor_log10_pow2(cut_lowest_exponent);
+// The last binade's, or one more (see above).
+constexpr int highest_cut_power = series::floor_log10_pow2(cut_end_exponent - 1) + 1;
 constexpr std::size_t cut_powers = highest_cut_power - lowest_cut_power + 1;
 constexpr std::uint64_t ten_million = series::powers_of_ten[7];
 // The leading digits the cut shows at most; make_layouts fails the build when a layout needs more
@@ -55,7 +56,7 @@ struct Binade {
 constexpr std::array<Binade, cut_binades> make_binades() {
   std::array<Binade, cut_binades> table{};
   for (std::uint32_t i = 0; i < cut_binades; ++i) {
-    const int binary_exponent = static_cast<int>(lowest_cut_exponent + i) - 127;  // -13..6
+    const int binary_exponent = static_cast<int>(lowest_cut_exponent + i) - 127;
     const int e = series::floor_log10_pow2(binary_exponent);
     const auto power = series::powers_of_ten.at(static_cast<std::size_t>(6 - e));
     table.at(i) = {power, power / 10, static_cast<unsigned>(23 - binary_exponent), e};

@@ -6,7 +6,9 @@
 // the lines to series_line_text for every accepted value, in both arithmetic forms.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "dialogue/result_line_rules.h"
@@ -30,11 +32,22 @@ inline constexpr std::size_t line_capacity =
 // What write_result_lines needs at out.
 inline constexpr std::size_t result_lines_capacity = 2 * line_capacity;
 
+// The floats that write_number_text_cut writes the short way, a binade each: from
+// 2^cut_lowest_exponent up to, not including, 2^cut_end_exponent (cut_first to cut_end). Every
+// other float takes unsigned_number_text itself. The sweep and the tests take the range from here.
+inline constexpr int cut_lowest_exponent = -13;
+inline constexpr int cut_end_exponent = 7;
+// 2^e, for the exponent e of a normal float.
+constexpr float power_of_two(int e) {
+  return std::bit_cast<float>(static_cast<std::uint32_t>(127 + e) << 23);
+}
+inline constexpr float cut_first = power_of_two(cut_lowest_exponent);
+inline constexpr float cut_end = power_of_two(cut_end_exponent);
+
 // The first deviation_width characters of unsigned_number_text(lifted), written to
 // out[0..deviation_width - 1]; returns how many of them the text has (1 to deviation_width).
-// Equal to that cut for every float (the sweep checks all of 2^-13 to 2^7, the range taken by the
-// short way here; every other float takes unsigned_number_text itself). All deviation_width bytes
-// of out may be written.
+// Equal to that cut for every float (the sweep checks every float of the short way's range).
+// All deviation_width bytes of out may be written.
 std::size_t write_number_text_cut(float lifted, char* out);
 
 // Writes the E96 line and then the E24 line of value, each followed by line_end, to out, and

@@ -2,7 +2,7 @@
 //   - every single-precision desired value from 0.1 to 100000000 (about 250.7 million):
 //     fast_find_bracket must give find_bracket's Bracket bit for bit in both series, and
 //     write_result_lines the bytes of series_line_text for both lines;
-//   - every single from 2^-13 up to 2^7, the range of the deviation cut's short way:
+//   - every single of the deviation cut's short way (dialogue::cut_first up to cut_end):
 //     write_number_text_cut must give the first four characters of unsigned_number_text.
 //
 //   fast_series_sweep [--plant-off-by-one-threshold] [--around-threshold N]
@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/fast_result_lines.h"
 #include "sweep/forms.h"
 #include "sweep/parallel.h"
 #include "tests/support/accepted_range.h"
@@ -114,17 +115,17 @@ int sweep_values(std::uint32_t first, std::uint32_t last, double& seconds) {
   int status = print_summary("fast brackets and lines, hardware form", hardware_tally, seconds);
   status |= print_summary("fast brackets and lines, software form", software_tally, seconds);
   std::printf("deviations shown: from %.9g to %.9g percent; %" PRIu64
-              " of them lifted outside the cut's short way (2^-13 to 2^7)\n",
+              " of them lifted outside the cut's short way (2^%d to 2^%d)\n",
               static_cast<double>(smallest_shown), static_cast<double>(largest_shown),
-              cut_by_reference);
+              cut_by_reference, dialogue::cut_lowest_exponent, dialogue::cut_end_exponent);
   return status;
 }
 
 // Every single of the deviation cut's short way, in both forms' builds.
 int sweep_cut() {
   const auto start = std::chrono::steady_clock::now();
-  const std::uint32_t first = std::bit_cast<std::uint32_t>(0x1p-13F);
-  const std::uint32_t end = std::bit_cast<std::uint32_t>(0x1p7F);
+  const std::uint32_t first = std::bit_cast<std::uint32_t>(dialogue::cut_first);
+  const std::uint32_t end = std::bit_cast<std::uint32_t>(dialogue::cut_end);
   const Tally cuts = run_on_all_cores(
       "deviation cuts", end - first, chunk_size,
       [&](std::uint64_t begin, std::uint64_t stop, Tally& tally) {
@@ -143,7 +144,10 @@ int sweep_cut() {
       });
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return print_summary("deviation cuts from 2^-13 to 2^7, both forms", cuts, seconds);
+  const std::string name = "deviation cuts from 2^" +
+                           std::to_string(dialogue::cut_lowest_exponent) + " to 2^" +
+                           std::to_string(dialogue::cut_end_exponent) + ", both forms";
+  return print_summary(name, cuts, seconds);
 }
 
 int run(int argc, char** argv) {

@@ -75,7 +75,7 @@ char* append_reference_line(series::Series series, float desired_value,
 // deviation_text lifts it.
 bool cut_by_reference(float deviation) {
   const float lifted = dialogue::line_rules::lifted_deviation(deviation);
-  return !(lifted >= 0x1p-13F && lifted < 0x1p7F);
+  return !(lifted >= dialogue::cut_first && lifted < dialogue::cut_end);
 }
 
 SeriesAnswer answer_of(const series::Bracket& bracket, float desired_value) {

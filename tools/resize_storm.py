@@ -12,13 +12,7 @@ import random
 import subprocess
 import time
 
-BANNER = [
-    "===== Tavrimel =====",
-    "Finds the closest stock 1% and 5% resistor values.",
-    "Entry can include K or M suffix, output is standard",
-    "resistor notation. Enter an empty value to exit.",
-]
-PROMPT = "Desired value: "
+from dialogue_texts import BANNER, PROMPT
 
 
 def main():
@@ -70,7 +64,11 @@ def main():
         entry = PROMPT + typed
 
         def row_ok(row):
-            return len(row.rstrip()) >= 2 and row.rstrip() in entry
+            # A part of the entry, with the marks of hidden text at its ends in place of a
+            # character each.
+            shown = row.rstrip()
+            inner = shown[1 if shown.startswith("<") else 0:-1 if shown.endswith(">") else None]
+            return len(shown) >= 2 and inner in entry
 
         screen = settled_rows()
         shown_banner = screen[:-1]

@@ -33,7 +33,9 @@ const read = (path) => readFileSync(path, 'utf8');
 // Where a package's licence asks to travel with its code, a comment carries it into the page.
 const licensed = (name, code) => {
   const manifest = JSON.parse(read(join(modules, name, 'package.json')));
-  const licence = read(join(modules, name, 'LICENSE')).trim().replaceAll('*/', '* /');
+  const licence = read(join(modules, name, 'LICENSE'))
+    .trim()
+    .replaceAll('*/', '* /');
   return `/*! ${name} ${manifest.version}, ${manifest.license}\n${licence}\n*/\n${code}`;
 };
 
@@ -67,11 +69,23 @@ const minified = async (file) => {
   return code;
 };
 const pageScripts = await Promise.all(
-    // In this order: the terminal's colours and the workbench before the tools that register with
-    // it, and all of them before the page, which starts the dialogue and tells them of its lines.
-    ['theme.js', 'bands.js', 'workbench.js', 'series_panel.js', 'tool_parts.js', 'circuit.js',
-     'pair_panel.js', 'divider_panel.js', 'read_panel.js', 'list_panel.js', 'terminal_keys.js',
-     'page.js'].map(minified));
+  // In this order: the terminal's colours and the workbench before the tools that register with
+  // it, and all of them before the page, which starts the dialogue and tells them of its lines.
+  [
+    'theme.js',
+    'bands.js',
+    'workbench.js',
+    'series_panel.js',
+    'tool_parts.js',
+    'circuit.js',
+    'pair_panel.js',
+    'divider_panel.js',
+    'read_panel.js',
+    'list_panel.js',
+    'terminal_keys.js',
+    'page.js',
+  ].map(minified)
+);
 const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
@@ -108,7 +122,11 @@ const place = (page, marker, content) => {
   // A function, so that "$" in the content is not read as a replacement pattern.
   return page.replace(tag, () => content);
 };
-const page = place(place(place(template, 'styles', styles), 'help', help.trim()), 'scripts', scripts);
+const page = place(
+  place(place(template, 'styles', styles), 'help', help.trim()),
+  'scripts',
+  scripts
+);
 
 mkdirSync(dirname(options.out), {recursive: true});
 writeFileSync(options.out, page);

@@ -9,9 +9,19 @@
 
   // How each colour name looks on the screen.
   const paint = {
-    pink: '#ff9fc4', silver: '#c4c8cc', gold: '#c9a227', black: '#000000', brown: '#7a3f12',
-    red: '#d42020', orange: '#f07d00', yellow: '#f5d000', green: '#1f9a3a', blue: '#2457c8',
-    violet: '#8e3fc0', grey: '#8a8a8a', white: '#ffffff',
+    pink: '#ff9fc4',
+    silver: '#c4c8cc',
+    gold: '#c9a227',
+    black: '#000000',
+    brown: '#7a3f12',
+    red: '#d42020',
+    orange: '#f07d00',
+    yellow: '#f5d000',
+    green: '#1f9a3a',
+    blue: '#2457c8',
+    violet: '#8e3fc0',
+    grey: '#8a8a8a',
+    white: '#ffffff',
   };
 
   // Where the bands sit on the body (x of each band's left edge, in the drawing's units): the
@@ -33,24 +43,40 @@
   // the tolerance's, evenly spaced otherwise. Named by the text given (read instead of the
   // drawing), or hidden from screen readers where a caption beside it says all it shows.
   const drawing = (colours, {body = '#d8c39a', apart = false, name} = {}) => {
-    const made = element('svg', name === undefined ? {viewBox: '0 0 200 60', 'aria-hidden': 'true'}
-                                                   : {viewBox: '0 0 200 60', role: 'img'});
+    const made = element(
+      'svg',
+      name === undefined
+        ? {viewBox: '0 0 200 60', 'aria-hidden': 'true'}
+        : {viewBox: '0 0 200 60', role: 'img'}
+    );
     if (name !== undefined) {
       const title = element('title', {});
       title.textContent = name;
       made.append(title);
     }
-    made.append(element('line', {x1: 0, y1: 30, x2: 200, y2: 30, stroke: '#9aa0a6',
-                                 'stroke-width': 4}));
+    made.append(
+      element('line', {x1: 0, y1: 30, x2: 200, y2: 30, stroke: '#9aa0a6', 'stroke-width': 4})
+    );
     made.append(element('rect', {x: 36, y: 10, width: 128, height: 40, rx: 12, fill: body}));
     const step = colours.length > 1 ? (toleranceAt - valueBandsFrom) / (colours.length - 1) : 0;
     colours.forEach((colour, index) => {
       const last = index === colours.length - 1;
-      const x = apart ? (last ? toleranceAt : valueBandsFrom + index * valueBandStep)
-                      : valueBandsFrom + index * step;
-      made.append(element('rect', {x, y: 10, width: bandWidth, height: 40,
-                                   fill: paint[colour] ?? 'none', stroke: '#333',
-                                   'stroke-width': 0.5}));
+      const x = apart
+        ? last
+          ? toleranceAt
+          : valueBandsFrom + index * valueBandStep
+        : valueBandsFrom + index * step;
+      made.append(
+        element('rect', {
+          x,
+          y: 10,
+          width: bandWidth,
+          height: 40,
+          fill: paint[colour] ?? 'none',
+          stroke: '#333',
+          'stroke-width': 0.5,
+        })
+      );
     });
     return made;
   };

@@ -10,7 +10,7 @@
 
 (() => {
   const {element, setChoice, toolsModule, resultTable, message, choosing, markFields} =
-      window.tavrimelToolParts;
+    window.tavrimelToolParts;
   const form = document.getElementById('divider-form');
   const field = (name) => form.elements[name];
   const resultPlace = document.getElementById('divider-result');
@@ -30,9 +30,13 @@
   };
 
   // The field the module's message is about, marked so for a screen reader and described by it.
-  const fieldsBy = {vin: [field('vin')], vout: [field('vout'), field('ratio')],
-                    set: [set.select, set.list], minTotal: [field('minTotal')],
-                    maxTotal: [field('maxTotal')]};
+  const fieldsBy = {
+    vin: [field('vin')],
+    vout: [field('vout'), field('ratio')],
+    set: [set.select, set.list],
+    minTotal: [field('minTotal')],
+    maxTotal: [field('maxTotal')],
+  };
   const markRejected = (rejected) => markFields(fieldsBy, rejected, said.id);
 
   // Vout as the module gives it: volts, or the ratio made, for a ratio asked.
@@ -41,11 +45,16 @@
   const figureOf = (row, used, ratio) => {
     const vin = ratio ? 'Vin' : `Vin ${used.vin} V`;
     const vout = ratio ? `Vout ${row.vout} Vin` : `Vout ${row.vout} V`;
-    const words = `R1 ${row.r1Text} from ${vin} to ${vout}, R2 ${row.r2Text} from Vout to ` +
-                  `ground (${row.error}%)`;
+    const words =
+      `R1 ${row.r1Text} from ${vin} to ${vout}, R2 ${row.r2Text} from Vout to ` +
+      `ground (${row.error}%)`;
     const figure = element('figure', undefined, {class: 'drawing'});
-    figure.append(window.tavrimelCircuit.divider(
-        {r1: `R1 ${row.r1Text}`, r2: `R2 ${row.r2Text}`, vin, vout}, words));
+    figure.append(
+      window.tavrimelCircuit.divider(
+        {r1: `R1 ${row.r1Text}`, r2: `R2 ${row.r2Text}`, vin, vout},
+        words
+      )
+    );
     return figure;
   };
 
@@ -60,13 +69,17 @@
     const {used, dividers} = answer;
     const asked = ratio ? `Vout/Vin ${used.ratio}` : `${used.vin} V to ${used.vout} V`;
     if (dividers.length === 0) {
-      said.replaceChildren(message(`No two values of ${set.words()} for ${asked} are within ` +
-                                   'the bounds on R1 + R2.'));
+      said.replaceChildren(
+        message(
+          `No two values of ${set.words()} for ${asked} are within ` + 'the bounds on R1 + R2.'
+        )
+      );
       shown.replaceChildren();
       return true;
     }
-    said.replaceChildren(message(`The best dividers for ${asked} from ${set.words()}, ` +
-                                 'R1 on top.'));
+    said.replaceChildren(
+      message(`The best dividers for ${asked} from ${set.words()}, ` + 'R1 on top.')
+    );
     const drawing = element('div');
     const draw = (index) => drawing.replaceChildren(figureOf(dividers[index], used, ratio));
     const table = resultTable({
@@ -86,8 +99,8 @@
   // and a field has no ";" of its own.
   const carry = (asked, answered) => {
     const fields = [asked.vin, asked.vout, set.name() ?? ''];
-    const plain = answered && !asked.ratio && !asked.bounded &&
-                  fields.every((each) => !each.includes(';'));
+    const plain =
+      answered && !asked.ratio && !asked.bounded && fields.every((each) => !each.includes(';'));
     window.tavrimelWorkbench.carry('divider', plain ? fields.join(';').replace(/;+$/u, '') : null);
   };
 

@@ -30,7 +30,8 @@
   const pageRows = 500;
   const numbers = new Intl.NumberFormat('en');
 
-  const say = (words, kind = 'note') => said.replaceChildren(element('p', words, {class: `tool-${kind}`}));
+  const say = (words, kind = 'note') =>
+    said.replaceChildren(element('p', words, {class: `tool-${kind}`}));
 
   // The module's CSV read back into rows of fields: RFC 4180 as the module writes it (a field in
   // quotes where it holds a comma, a quote, CR or LF, its quotes doubled; CR LF after each row).
@@ -45,7 +46,7 @@
       if (csv[at] === '"') {
         for (let quote = csv.indexOf('"', at + 1); ; quote = csv.indexOf('"', at + 1)) {
           if (quote < 0) {
-            throw new Error('The module\'s CSV ends inside quotes');
+            throw new Error("The module's CSV ends inside quotes");
           }
           field += csv.slice(at + 1, quote);
           at = quote + 1;
@@ -65,7 +66,7 @@
       } else {
         rows.push(row);
         row = [];
-        at += 2;  // CR LF
+        at += 2; // CR LF
       }
     }
     return rows;
@@ -74,7 +75,8 @@
   // Tab-separated text for a spreadsheet's paste: a field that holds a tab, a line break or a
   // quote goes in quotes with its quotes doubled, as spreadsheets read pasted text, so that it
   // stays one cell.
-  const tsvField = (field) => (/[\t\r\n"]/u.test(field) ? `"${field.replaceAll('"', '""')}"` : field);
+  const tsvField = (field) =>
+    /[\t\r\n"]/u.test(field) ? `"${field.replaceAll('"', '""')}"` : field;
   const tsvOf = (rows) => rows.map((row) => row.map(tsvField).join('\t')).join('\n') + '\n';
 
   // The column choice, from the module's listColumns of the text, when its first line is a
@@ -186,8 +188,13 @@
   // Sorting: a column's cells as text, each run of digits compared by its number and case
   // ignored (the panel reads no values: to it "4.7K" is text); the Line column by number; empty
   // cells last; equal cells in the list's order.
-  const textKey = (cell) => cell.toLowerCase().replace(
-      /\d+/gu, (digits) => String.fromCharCode(0x30 + Math.min(digits.length, 15)) + digits);
+  const textKey = (cell) =>
+    cell
+      .toLowerCase()
+      .replace(
+        /\d+/gu,
+        (digits) => String.fromCharCode(0x30 + Math.min(digits.length, 15)) + digits
+      );
   function* sortedOrder(rows, index, descending, byNumber) {
     const keys = [];
     for (const row of rows) {
@@ -197,7 +204,8 @@
       }
     }
     const sign = descending ? -1 : 1;
-    const first = (a, b) => {  // whether b goes before a
+    const first = (a, b) => {
+      // whether b goes before a
       const x = keys[a];
       const y = keys[b];
       if (x === '' || y === '') {
@@ -228,12 +236,14 @@
   }
 
   // The result shown: the table's head of sort buttons, and its rows a page at a time.
-  let shown = null;  // {csv, header, rows, order, sortedBy, descending, drawn}
+  let shown = null; // {csv, header, rows, order, sortedBy, descending, drawn}
 
   const captionText = () => {
     const {header, rows, sortedBy, descending} = shown;
-    return `${numbers.format(rows.length)} lines answered, sorted by ${header[sortedBy]}, ` +
-           `${descending ? 'descending' : 'ascending'}`;
+    return (
+      `${numbers.format(rows.length)} lines answered, sorted by ${header[sortedBy]}, ` +
+      `${descending ? 'descending' : 'ascending'}`
+    );
   };
 
   const rowOf = (cells, position) => {
@@ -269,7 +279,9 @@
       table.tBodies[0].append(fragment);
       mine.drawn = until;
       mine.more.hidden = until === rows.length;
-      mine.note.textContent = until === rows.length ? ''
+      mine.note.textContent =
+        until === rows.length
+          ? ''
           : `The first ${numbers.format(until)} rows of ${numbers.format(rows.length)} are ` +
             'shown; the CSV file and the copy hold them all.';
       await nextTask();
@@ -318,26 +330,45 @@
     const {header, rows} = result;
     const table = element('table', undefined, {'aria-rowcount': String(rows.length + 1)});
     const head = element('tr', undefined, {'aria-rowindex': '1'});
-    head.append(...header.map((name, index) => {
-      const cell = element('th', undefined, {scope: 'col'});
-      const button = element('button', name, {type: 'button', class: 'sort'});
-      button.addEventListener('click', () => sortBy(index));
-      cell.append(button);
-      return cell;
-    }));
-    table.append(element('caption', undefined, {id: 'list-caption'}), element('thead'),
-                 element('tbody'));
+    head.append(
+      ...header.map((name, index) => {
+        const cell = element('th', undefined, {scope: 'col'});
+        const button = element('button', name, {type: 'button', class: 'sort'});
+        button.addEventListener('click', () => sortBy(index));
+        cell.append(button);
+        return cell;
+      })
+    );
+    table.append(
+      element('caption', undefined, {id: 'list-caption'}),
+      element('thead'),
+      element('tbody')
+    );
     table.tHead.append(head);
     // The table scrolls within its own box, which the keyboard can scroll too.
-    const box = element('div', undefined, {class: 'list-box', role: 'region', tabindex: '0',
-                                           'aria-labelledby': 'list-caption'});
+    const box = element('div', undefined, {
+      class: 'list-box',
+      role: 'region',
+      tabindex: '0',
+      'aria-labelledby': 'list-caption',
+    });
     box.append(table);
     const more = element('button', `Show ${pageRows} more rows`, {type: 'button'});
     more.addEventListener('click', drawMore);
     const note = element('p', undefined, {class: 'hint'});
     tablePlace.replaceChildren(box, note, more);
-    shown = {...result, table, more, note, order: rows.map((_, row) => row), sortedBy: 0,
-             descending: false, message: header.indexOf('Message'), drawn: 0, target: 0};
+    shown = {
+      ...result,
+      table,
+      more,
+      note,
+      order: rows.map((_, row) => row),
+      sortedBy: 0,
+      descending: false,
+      message: header.indexOf('Message'),
+      drawn: 0,
+      target: 0,
+    };
     redraw();
     out.hidden = false;
   };
@@ -365,10 +396,15 @@
     }
     working.hidden = true;
     const rejected = result.rows.filter((row) => row[result.header.indexOf('Message')] !== '');
-    say(result.rows.length === 0 ? 'The list has no values to answer.'
+    say(
+      result.rows.length === 0
+        ? 'The list has no values to answer.'
         : `${numbers.format(result.rows.length)} lines answered` +
-          (rejected.length > 0 ? `, ${numbers.format(rejected.length)} of them not understood ` +
-                                 'or out of range: their rows say why.' : '.'));
+            (rejected.length > 0
+              ? `, ${numbers.format(rejected.length)} of them not understood ` +
+                'or out of range: their rows say why.'
+              : '.')
+    );
     show(result);
   });
 
@@ -379,7 +415,9 @@
     if (address !== null) {
       URL.revokeObjectURL(address);
     }
-    address = URL.createObjectURL(new Blob(['\ufeff', shown.csv], {type: 'text/csv;charset=utf-8'}));
+    address = URL.createObjectURL(
+      new Blob(['\ufeff', shown.csv], {type: 'text/csv;charset=utf-8'})
+    );
     const link = element('a', undefined, {href: address, download: 'parts-list-answers.csv'});
     link.hidden = true;
     document.body.append(link);

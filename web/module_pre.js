@@ -4,8 +4,7 @@
 
 // The dialogue, as a Promise of its exit status that settles when the dialogue has ended: the
 // instance suspends (Asyncify) whenever the host's waitForKeys answers with a Promise.
-Module["runDialogue"] = () =>
-  ccall("tavrimel_run_dialogue", "number", [], [], {async: true});
+Module["runDialogue"] = () => ccall("tavrimel_run_dialogue", "number", [], [], {async: true});
 
 // Calls the export named with the line typed, a string or the bytes of a line as entered (a
 // Uint8Array that is not a view of this module's memory, which the copy may move), and gives the
@@ -63,29 +62,38 @@ const jsonForTexts = (exported, texts, numbers) => {
 // A set as the exports take it: a series name or "E24+E96" as it is, an array of entries as
 // one per line.
 const setArguments = (set) =>
-  Array.isArray(set) ? {text: set.map(String).join("\n"), isList: 1}
-                     : {text: String(set ?? ""), isList: 0};
+  Array.isArray(set)
+    ? {text: set.map(String).join("\n"), isList: 1}
+    : {text: String(set ?? ""), isList: 0};
 const optionalText = (x) => (x === undefined || x === null ? "" : String(x));
 
 // The best count pairs of set for target, kind "series" or "parallel" (app/web_exports.cpp,
 // web/host_contract.md).
-const pairsBy = (everyPair) => (target, set, kind, count = 5) => {
-  const {text, isList} = setArguments(set);
-  return jsonForTexts("_tavrimel_pairs", [optionalText(target), text, optionalText(kind)],
-                      [isList, Number(count) | 0, everyPair]);
-};
+const pairsBy =
+  (everyPair) =>
+  (target, set, kind, count = 5) => {
+    const {text, isList} = setArguments(set);
+    return jsonForTexts(
+      "_tavrimel_pairs",
+      [optionalText(target), text, optionalText(kind)],
+      [isList, Number(count) | 0, everyPair]
+    );
+  };
 Module["pairs"] = pairsBy(0);
 
 // The best count dividers of set for vout out of vin, or for the ratio vout when vin is null or
 // "", R1 + R2 within options.minTotal and options.maxTotal where given (web/host_contract.md).
-const dividerBy = (everyPair) => (vin, vout, set, options = {}, count = 5) => {
-  const {text, isList} = setArguments(set);
-  const {minTotal, maxTotal} = options ?? {};
-  return jsonForTexts(
+const dividerBy =
+  (everyPair) =>
+  (vin, vout, set, options = {}, count = 5) => {
+    const {text, isList} = setArguments(set);
+    const {minTotal, maxTotal} = options ?? {};
+    return jsonForTexts(
       "_tavrimel_divider",
       [optionalText(vin), optionalText(vout), text, optionalText(minTotal), optionalText(maxTotal)],
-      [isList, Number(count) | 0, everyPair]);
-};
+      [isList, Number(count) | 0, everyPair]
+    );
+  };
 Module["divider"] = dividerBy(0);
 
 // The same answers from a search over every pair, for the benchmark and the tests to compare
@@ -118,7 +126,7 @@ const holdListText = (text) => {
   }
   heldListText = null;
   const bytes = new TextEncoder().encode(string);
-  const start = Module["_tavrimel_list_text"](bytes.length);  // may grow the heap: HEAPU8 after
+  const start = Module["_tavrimel_list_text"](bytes.length); // may grow the heap: HEAPU8 after
   HEAPU8.set(bytes, start);
   heldListText = string;
 };
@@ -146,8 +154,13 @@ Module["answerList"] = (text, options = {}) => {
   try {
     HEAPU8.set(columnBytes, pointer);
     const rows = count === undefined || count === null ? -1 : wholeArgument(count);
-    answered = Module["_tavrimel_answer_list"](pointer, columnBytes.length, hasColumn ? 1 : 0,
-                                               wholeArgument(from), rows);
+    answered = Module["_tavrimel_answer_list"](
+      pointer,
+      columnBytes.length,
+      hasColumn ? 1 : 0,
+      wholeArgument(from),
+      rows
+    );
   } finally {
     _free(pointer);
   }
@@ -168,22 +181,28 @@ Module["listColumns"] = (text) => {
 // an earlier instance as tavrimelWasmModule, and finds this instance's there. Compiled from the
 // bytes inlined in this file otherwise (-sSINGLE_FILE). A page that instantiates by itself
 // (instantiateWasm of its own) keeps that.
+// getBinary and wasmBinaryFile (the inlined bytes' data URI) are no API but names inside
+// emscripten's own preamble, as emscripten 3.1.6 (Debian 12's, which the build uses) has them; a
+// later emscripten may rename them, and the module's tests (tests/wasm/module_test.mjs) then
+// fail.
 if (!Module["instantiateWasm"]) {
   Module["instantiateWasm"] = (imports, receiveInstance) => {
     const given = Module["tavrimelWasmModule"];
-    const compiled = given instanceof WebAssembly.Module
+    const compiled =
+      given instanceof WebAssembly.Module
         ? Promise.resolve(given)
         : WebAssembly.compile(getBinary(wasmBinaryFile));
     compiled
-        .then((module) => {
-          Module["tavrimelWasmModule"] = module;
-          return WebAssembly.instantiate(module, imports).then(
-              (instance) => receiveInstance(instance, module));
-        })
-        .catch((reason) => {
-          err("cannot instantiate the module: " + reason);
-          abort(reason);
-        });
-    return {};  // the instance comes later, through receiveInstance
+      .then((module) => {
+        Module["tavrimelWasmModule"] = module;
+        return WebAssembly.instantiate(module, imports).then((instance) =>
+          receiveInstance(instance, module)
+        );
+      })
+      .catch((reason) => {
+        err("cannot instantiate the module: " + reason);
+        abort(reason);
+      });
+    return {}; // the instance comes later, through receiveInstance
   };
 }

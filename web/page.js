@@ -7,7 +7,7 @@
 
 (() => {
   const encoder = new TextEncoder();
-  const descriptors = new Set([0, 1]);  // the keys' side and the output
+  const descriptors = new Set([0, 1]); // the keys' side and the output
 
   // How long the tool may run on keys given at once before the page draws: a paste is answered
   // in slices of this length, each followed by a frame or more.
@@ -23,12 +23,12 @@
     constructor(terminal, heard) {
       this.terminal = terminal;
       this.heard = heard;
-      this.queue = [];  // Uint8Array chunks typed and not yet taken
+      this.queue = []; // Uint8Array chunks typed and not yet taken
       this.resizePending = false;
       this.ended = false;
       this.raw = false;
-      this.waiting = null;  // {resolve, maxBytes, timeoutMs, timer}
-      this.sliceStart = null;  // when the tool last went on after a Promise of this host's
+      this.waiting = null; // {resolve, maxBytes, timeoutMs, timer}
+      this.sliceStart = null; // when the tool last went on after a Promise of this host's
     }
 
     // --- what the tool calls ---
@@ -59,7 +59,7 @@
     waitForKeys(maxBytes, timeoutMs) {
       this.heard.goingOn();
       if (this.waiting) {
-        this.finish({event: 'ended'});  // a second wait means the first was given up
+        this.finish({event: 'ended'}); // a second wait means the first was given up
       }
       const now = performance.now();
       this.sliceStart ??= now;
@@ -114,8 +114,13 @@
 
     // Whether the tool waits for keys with nothing left to give it, nor a time set to wake it.
     idle() {
-      return (this.waiting !== null && this.waiting.timeoutMs < 0 && this.queue.length === 0 &&
-              !this.resizePending) || this.ended;
+      return (
+        (this.waiting !== null &&
+          this.waiting.timeoutMs < 0 &&
+          this.queue.length === 0 &&
+          !this.resizePending) ||
+        this.ended
+      );
     }
 
     // --- inside ---
@@ -256,8 +261,10 @@
     running = false;
     dialogueHost.end();
     // Two rows, each narrower than the tool's widest line, so that neither wraps.
-    terminal.write(`\r\n${pageColour}[${words}\r\nPress any key or "New dialogue" to start again.]` +
-                   `${plain}\r\n${hideCursor}`);
+    terminal.write(
+      `\r\n${pageColour}[${words}\r\nPress any key or "New dialogue" to start again.]` +
+        `${plain}\r\n${hideCursor}`
+    );
     endWords = `${words} Press any key or the New dialogue button to start again.`;
     announce(endWords);
     restartButton.hidden = false;
@@ -299,7 +306,7 @@
   let latestAnswer = '';
   const escapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|[^[])/gu;
   const answerHeard = () => {
-    let written = null;  // the bytes since the line was entered, as they were written
+    let written = null; // the bytes since the line was entered, as they were written
     return {
       line: () => {
         written = [];
@@ -312,8 +319,8 @@
           return;
         }
         const decoder = new TextDecoder();
-        const text = written.map((bytes) => decoder.decode(bytes, {stream: true})).join('') +
-                     decoder.decode();
+        const text =
+          written.map((bytes) => decoder.decode(bytes, {stream: true})).join('') + decoder.decode();
         written = null;
         const rows = text.replace(escapeSequence, '').split('\r\n').slice(1, -1);
         if (rows.length > 0) {

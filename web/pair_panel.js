@@ -9,13 +9,16 @@
 
 (() => {
   const {element, setChoice, toolsModule, resultTable, message, choosing, markFields} =
-      window.tavrimelToolParts;
+    window.tavrimelToolParts;
   const form = document.getElementById('pair-form');
   const target = document.getElementById('pair-target');
   const resultPlace = document.getElementById('pair-result');
   const set = setChoice(form.querySelector('.set-choice'), 'pair');
   const count = 5;
-  const kinds = {series: {joined: '+', words: 'in series'}, parallel: {joined: '\u2225', words: 'in parallel'}};
+  const kinds = {
+    series: {joined: '+', words: 'in series'},
+    parallel: {joined: '\u2225', words: 'in parallel'},
+  };
 
   // Announced: what the module said of the entry, or of the set's closest value.
   const said = element('div', undefined, {role: 'status', class: 'tool-said', id: 'pair-said'});
@@ -25,14 +28,18 @@
   const kindChosen = () => form.elements.kind.value;
 
   // The field the module's message is about, marked so for a screen reader and described by it.
-  const fieldsBy = {target: [target], set: [set.select, set.list],
-                    kind: [...form.querySelectorAll('[name="kind"]')]};
+  const fieldsBy = {
+    target: [target],
+    set: [set.select, set.list],
+    kind: [...form.querySelectorAll('[name="kind"]')],
+  };
   const markRejected = (rejected) => markFields(fieldsBy, rejected, said.id);
 
   // The drawing of one pair and the words that stand for it.
   const figureOf = (pair, kind) => {
-    const words = `${pair.aText} and ${pair.bText} ${kinds[kind].words} make ${pair.value} ` +
-                  `\u03a9 (${pair.error}%)`;
+    const words =
+      `${pair.aText} and ${pair.bText} ${kinds[kind].words} make ${pair.value} ` +
+      `\u03a9 (${pair.error}%)`;
     const figure = element('figure', undefined, {class: 'drawing'});
     figure.append(window.tavrimelCircuit[kind](pair.aText, pair.bText, words));
     return figure;
@@ -40,9 +47,14 @@
 
   // The set's closest single value, in each series of the set (named where there are two) or
   // among the user's values.
-  const closestWords = (closest) => closest.map((each) =>
-    `${closest.length > 1 ? `${each.series} ` : ''}${each.closest}` +
-    (each.exact ? ' (exact)' : '')).join(', ');
+  const closestWords = (closest) =>
+    closest
+      .map(
+        (each) =>
+          `${closest.length > 1 ? `${each.series} ` : ''}${each.closest}` +
+          (each.exact ? ' (exact)' : '')
+      )
+      .join(', ');
 
   // Whether the module answered: its message otherwise.
   const show = (kind, answer) => {
@@ -52,8 +64,9 @@
       shown.replaceChildren();
       return false;
     }
-    const notes = [message(`The closest single value of ${set.words()}: ` +
-                           `${closestWords(answer.closest)}.`)];
+    const notes = [
+      message(`The closest single value of ${set.words()}: ` + `${closestWords(answer.closest)}.`),
+    ];
     if (answer.stock) {
       notes.push(message(`${answer.used} is itself a value of ${set.words()}.`));
     }
@@ -64,8 +77,11 @@
     const table = resultTable({
       caption: `The best pairs ${kinds[kind].words} for ${answer.used} Ω from ${set.words()}`,
       headings: ['Pair', 'Makes', 'Error'],
-      rows: pairs.map((pair) => [`${pair.aText} ${kinds[kind].joined} ${pair.bText}`,
-                                 `${pair.value} \u03a9`, `${pair.error}%`]),
+      rows: pairs.map((pair) => [
+        `${pair.aText} ${kinds[kind].joined} ${pair.bText}`,
+        `${pair.value} \u03a9`,
+        `${pair.error}%`,
+      ]),
       name: 'pair-drawn',
       chosen: 0,
       choose: draw,
@@ -110,7 +126,7 @@
       const [entry, name, kind] = argument.split(';');
       target.value = entry;
       set.choose(name);
-      if (Object.hasOwn(kinds, kind ?? "")) {
+      if (Object.hasOwn(kinds, kind ?? '')) {
         form.elements.kind.value = kind;
       }
       ask();

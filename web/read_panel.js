@@ -42,14 +42,16 @@
   bandsPlace.replaceChildren(...groups);
 
   const count = () => Number(form.elements.count.value);
-  const chosen = () => groups.slice(0, count()).map((_, index) => form.elements[`band${index}`].value);
-  const followCount = () => groups.forEach((group, index) => {
-    group.hidden = index >= count();
-  });
+  const chosen = () =>
+    groups.slice(0, count()).map((_, index) => form.elements[`band${index}`].value);
+  const followCount = () =>
+    groups.forEach((group, index) => {
+      group.hidden = index >= count();
+    });
 
   // A value as the module writes it, with its plain ohms where they differ.
   const valueWords = (each) =>
-    (each.ohmsText === each.ohms ? `${each.ohms} \u03a9` : `${each.ohmsText} (${each.ohms} \u03a9)`);
+    each.ohmsText === each.ohms ? `${each.ohms} \u03a9` : `${each.ohmsText} (${each.ohms} \u03a9)`;
 
   const readingWords = (reading) => {
     const read = `Read ${reading.direction}: `;
@@ -57,8 +59,10 @@
       return `${read}no value (${reading.reason}).`;
     }
     const tempco = reading.tempco === null ? '' : `, ${reading.tempco} ppm/K`;
-    const series = reading.series.length > 0 ? `a stock value of ${reading.series.join(', ')}`
-                                             : 'not a stock value of any E series';
+    const series =
+      reading.series.length > 0
+        ? `a stock value of ${reading.series.join(', ')}`
+        : 'not a stock value of any E series';
     return `${read}${valueWords(reading)} \u00b1${reading.tolerance}%${tempco}; ${series}.`;
   };
 
@@ -69,22 +73,29 @@
   // answered; nothing while the panel is as it starts.
   const shown = {bands: false, marking: '', entry: ''};
   const carry = () => {
-    const parts = [shown.bands ? chosen().join(',') : '', shown.marking, shown.entry]
-                      .map((part) => (part.includes(';') ? '' : part));
+    const parts = [shown.bands ? chosen().join(',') : '', shown.marking, shown.entry].map((part) =>
+      part.includes(';') ? '' : part
+    );
     const argument = parts.join(';').replace(/;+$/u, '');
     window.tavrimelWorkbench.carry('read', argument === '' ? null : argument);
   };
 
   const readBands = async () => {
     const colours = chosen();
-    drawingPlace.replaceChildren(drawing(colours, {
-      name: `The resistor, band 1 at the left: ${colours.join(', ')}`,
-    }));
+    drawingPlace.replaceChildren(
+      drawing(colours, {
+        name: `The resistor, band 1 at the left: ${colours.join(', ')}`,
+      })
+    );
     const answer = (await toolsModule()).readBands(colours);
-    readings.replaceChildren(...(answer.readings === undefined
+    readings.replaceChildren(
+      ...(answer.readings === undefined
         ? [message(answer.error, 'rejected')]
-        : [...answer.readings.map((reading) => message(readingWords(reading))),
-           message(likelyWords(answer.likely), 'likely')]));
+        : [
+            ...answer.readings.map((reading) => message(readingWords(reading))),
+            message(likelyWords(answer.likely), 'likely'),
+          ])
+    );
     carry();
   };
 
@@ -93,11 +104,18 @@
     const found = text === '' ? [] : (await toolsModule()).readMarking(text);
     const none = text !== '' && found.length === 0;
     markFields({marking: [marking]}, none ? 'marking' : null, markingSaid.id);
-    markingSaid.replaceChildren(...(none
-        ? [message(`\u201c${text}\u201d is no marking read here: one is three or four digits ` +
-                   '(472, 4701), digits with R for the point (4R7, R47), 0 or 000, or an EIA-96 ' +
-                   'code of two digits and a letter (01C).', 'rejected')]
-        : found.map((each) => message(`${each.kind}: ${valueWords(each)}`))));
+    markingSaid.replaceChildren(
+      ...(none
+        ? [
+            message(
+              `\u201c${text}\u201d is no marking read here: one is three or four digits ` +
+                '(472, 4701), digits with R for the point (4R7, R47), 0 or 000, or an EIA-96 ' +
+                'code of two digits and a letter (01C).',
+              'rejected'
+            ),
+          ]
+        : found.map((each) => message(`${each.kind}: ${valueWords(each)}`)))
+    );
     shown.marking = found.length > 0 ? text : '';
     carry();
   };
@@ -106,12 +124,15 @@
   const codeFigure = (code) => {
     const figure = element('figure', undefined, {class: 'code'});
     const series = code.series.length > 0 ? `${code.series.join(' and ')}: ` : '';
-    figure.append(drawing(code.bands),
-                  element('figcaption', `${series}${code.bands.join(', ')} (\u00b1${code.tolerance}%)`));
+    figure.append(
+      drawing(code.bands),
+      element('figcaption', `${series}${code.bands.join(', ')} (\u00b1${code.tolerance}%)`)
+    );
     return figure;
   };
 
-  const markingWords = (what, texts) => message(`${what}: ${texts.length > 0 ? texts.join(', ') : 'none'}.`);
+  const markingWords = (what, texts) =>
+    message(`${what}: ${texts.length > 0 ? texts.join(', ') : 'none'}.`);
 
   const showCodes = async () => {
     const text = entry.value;
@@ -125,7 +146,9 @@
     const tool = await toolsModule();
     const bands = tool.bandsOf(text);
     const markings = tool.markingsOf(text);
-    const errors = [...new Set([bands.error, markings.error].filter((error) => error !== undefined))];
+    const errors = [
+      ...new Set([bands.error, markings.error].filter((error) => error !== undefined)),
+    ];
     markFields({entry: [entry]}, errors.length > 0 ? 'entry' : null, codesSaid.id);
     if (errors.length > 0) {
       codesSaid.replaceChildren(...errors.map((error) => message(error, 'rejected')));
@@ -133,10 +156,16 @@
       const codes = element('div', undefined, {class: 'codes'});
       codes.append(...bands.codes.map(codeFigure));
       codesSaid.replaceChildren(
-          message(bands.codes.length > 0 ? `The colour codes of ${valueWords(bands)}:`
-                                         : `No colour code for ${valueWords(bands)}: ${bands.reason}`),
-          codes, markingWords('Three digits', markings.three),
-          markingWords('Four digits', markings.four), markingWords('EIA-96', markings.eia96));
+        message(
+          bands.codes.length > 0
+            ? `The colour codes of ${valueWords(bands)}:`
+            : `No colour code for ${valueWords(bands)}: ${bands.reason}`
+        ),
+        codes,
+        markingWords('Three digits', markings.three),
+        markingWords('Four digits', markings.four),
+        markingWords('EIA-96', markings.eia96)
+      );
     }
     shown.entry = errors.length > 0 ? '' : text;
     carry();
@@ -146,7 +175,7 @@
   // since the last (asked of the dialogue's own instance, as the Series panel asks it), and put
   // in the value's field once the panel shows.
   const decoder = new TextDecoder();
-  let lines = [];  // {tool, line} since the last frame
+  let lines = []; // {tool, line} since the last frame
   let heard = null;
   let frame = null;
   const takeHeard = () => {
@@ -186,10 +215,11 @@
     followCount();
     readBands();
   });
-  const onSubmit = (place, answer) => place.addEventListener('submit', (event) => {
-    event.preventDefault();
-    answer();
-  });
+  const onSubmit = (place, answer) =>
+    place.addEventListener('submit', (event) => {
+      event.preventDefault();
+      answer();
+    });
   onSubmit(byId('marking-form'), readMarking);
   onSubmit(byId('codes-form'), showCodes);
   onSubmit(form, readBands);
@@ -216,7 +246,9 @@
     opened: (argument) => {
       const [bands, typedMarking = '', typedEntry = ''] = argument.split(';');
       const colours = bands.split(',');
-      const counted = [...form.elements.count].find((radio) => radio.value === String(colours.length));
+      const counted = [...form.elements.count].find(
+        (radio) => radio.value === String(colours.length)
+      );
       if (counted && colours.every((colour) => names.includes(colour))) {
         shown.bands = true;
         counted.checked = true;

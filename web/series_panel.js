@@ -8,7 +8,7 @@
   const answerPlace = document.getElementById('series-answer');
   const bandsPlace = document.getElementById('bands');
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();  // bytes that are not UTF-8 become U+FFFD
+  const decoder = new TextDecoder(); // bytes that are not UTF-8 become U+FFFD
   const control = /\p{Cc}/u;
   const controls = /\p{Cc}/gu;
 
@@ -17,8 +17,11 @@
   // A neighbour's cell: its value and its deviation from the entry, each kept on one line.
   const neighbour = (value, sign, deviation) => {
     const cell = element('td');
-    cell.append(element('span', value), ' ',
-                element('span', `${sign}${deviation}%`, {class: 'deviation'}));
+    cell.append(
+      element('span', value),
+      ' ',
+      element('span', `${sign}${deviation}%`, {class: 'deviation'})
+    );
     return cell;
   };
 
@@ -30,17 +33,26 @@
     const row = element('tr');
     row.dataset.series = answer.series;
     const series = element('th', undefined, {scope: 'row'});
-    series.append(element('span', answer.series), ' ',
-                  element('span', `±${answer.tolerance}%`, {class: 'tolerance'}));
+    series.append(
+      element('span', answer.series),
+      ' ',
+      element('span', `±${answer.tolerance}%`, {class: 'tolerance'})
+    );
     row.append(series, element('td', answer.closest));
     if (answer.exact) {
       row.append(element('td', 'exact match', {colspan: '2'}));
     } else {
-      row.append(neighbour(answer.lower, '\u2212', answer.below),
-                 neighbour(answer.upper, '+', answer.above));
+      row.append(
+        neighbour(answer.lower, '\u2212', answer.below),
+        neighbour(answer.upper, '+', answer.above)
+      );
     }
     const window = element('td');
-    window.append(element('span', `${answer.low} to`), ' ', element('span', `${answer.high} \u03a9`));
+    window.append(
+      element('span', `${answer.low} to`),
+      ' ',
+      element('span', `${answer.high} \u03a9`)
+    );
     row.append(window);
     return row;
   };
@@ -53,14 +65,20 @@
     head.append(...headings.map((heading) => element('th', heading, {scope: 'col'})));
     const body = element('tbody');
     body.append(...answers.map(rowOf));
-    table.append(element('caption', `The closest value to \u201c${entry}\u201d in each series`),
-                 element('thead'), body);
+    table.append(
+      element('caption', `The closest value to \u201c${entry}\u201d in each series`),
+      element('thead'),
+      body
+    );
     table.tHead.append(head);
     return table;
   };
 
   const empty = () =>
-    element('p', 'Type a resistance in the terminal: its closest value in every series shows here.');
+    element(
+      'p',
+      'Type a resistance in the terminal: its closest value in every series shows here.'
+    );
 
   const show = (entry, answers, bands) => {
     answerPlace.replaceChildren(answers.length === 0 ? empty() : tableOf(entry, answers));
@@ -70,13 +88,16 @@
   // A line goes into the address only if the address gives back the same bytes to type.
   const linkable = (entry, bytes) => {
     const again = encoder.encode(entry);
-    return !control.test(entry) && again.length === bytes.length &&
-           again.every((byte, index) => byte === bytes[index]);
+    return (
+      !control.test(entry) &&
+      again.length === bytes.length &&
+      again.every((byte, index) => byte === bytes[index])
+    );
   };
 
   // The line to show, asked of the module and drawn at the next frame: of the lines of a paste,
   // answered many to a frame, only the last is asked and drawn.
-  let latest = null;  // {tool, bytes}
+  let latest = null; // {tool, bytes}
   let frame = null;
   const draw = () => {
     frame = null;
@@ -84,8 +105,10 @@
     const answers = tool ? tool.seriesAnswers(bytes) : [];
     const entry = decoder.decode(bytes);
     show(entry, answers, tool ? tool.colourBands(bytes) : '');
-    window.tavrimelWorkbench.carry('series',
-                                   answers.length > 0 && linkable(entry, bytes) ? entry : null);
+    window.tavrimelWorkbench.carry(
+      'series',
+      answers.length > 0 && linkable(entry, bytes) ? entry : null
+    );
   };
 
   window.tavrimelWorkbench.tool('series', {

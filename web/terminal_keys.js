@@ -29,8 +29,11 @@
   const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph', 'CapsLock']);
   const plain = (event) => !event.ctrlKey && !event.altKey && !event.metaKey;
   // Ctrl+C, or Cmd+C, and not with Shift: Ctrl+Shift+C is the browser's.
-  const copyKey = (event) => (event.key === 'c' || event.key === 'C') && !event.altKey &&
-                             !event.shiftKey && event.ctrlKey !== event.metaKey;
+  const copyKey = (event) =>
+    (event.key === 'c' || event.key === 'C') &&
+    !event.altKey &&
+    !event.shiftKey &&
+    event.ctrlKey !== event.metaKey;
 
   // hooks.copied(done) hears of a selection copied (done: true) or not (false);
   // hooks.leaving() of the way out taken (the Escape before it has reached the tool).
@@ -46,7 +49,7 @@
       afterEscape = event.key === 'Escape' && plain(event) && !event.shiftKey;
       if (leaving) {
         hooks.leaving();
-        return false;  // xterm.js leaves the key alone: the browser's Tab moves the focus
+        return false; // xterm.js leaves the key alone: the browser's Tab moves the focus
       }
       if (copyKey(event) && terminal.hasSelection()) {
         // As a terminal window does, the selection goes once copied: the next Ctrl+C is the tool's.
@@ -65,18 +68,30 @@
     // mode it types such text itself, on the same condition as here.
     const input = terminal.textarea;
     let keyDown = false;
-    input.addEventListener('keydown', () => {
-      keyDown = true;
-    }, true);
-    input.addEventListener('keyup', () => {
-      keyDown = false;
-    }, true);
+    input.addEventListener(
+      'keydown',
+      () => {
+        keyDown = true;
+      },
+      true
+    );
+    input.addEventListener(
+      'keyup',
+      () => {
+        keyDown = false;
+      },
+      true
+    );
     input.addEventListener('blur', () => {
       keyDown = false;
     });
     input.addEventListener('input', (event) => {
-      if (terminal.options.screenReaderMode && event.inputType === 'insertText' && event.data &&
-          (!event.composed || !keyDown)) {
+      if (
+        terminal.options.screenReaderMode &&
+        event.inputType === 'insertText' &&
+        event.data &&
+        (!event.composed || !keyDown)
+      ) {
         terminal.input(event.data, true);
       }
     });

@@ -22,13 +22,24 @@
     select.append(element('option', 'My values', {value: ownValues}));
     select.value = place.dataset.default ?? 'E24';
     const list = element('textarea', undefined, {
-      id: listId, name: 'values', rows: '4', autocomplete: 'off', autocapitalize: 'off',
-      spellcheck: 'false', placeholder: '2.2k\n4.7k\n10k', 'aria-describedby': `${listId}-help`,
+      id: listId,
+      name: 'values',
+      rows: '4',
+      autocomplete: 'off',
+      autocapitalize: 'off',
+      spellcheck: 'false',
+      placeholder: '2.2k\n4.7k\n10k',
+      'aria-describedby': `${listId}-help`,
     });
     const listField = element('p', undefined, {class: 'field values'});
-    listField.append(element('label', 'My values, one a line', {for: listId}), list,
-                     element('span', 'As you would type them in the terminal.',
-                             {id: `${listId}-help`, class: 'hint'}));
+    listField.append(
+      element('label', 'My values, one a line', {for: listId}),
+      list,
+      element('span', 'As you would type them in the terminal.', {
+        id: `${listId}-help`,
+        class: 'hint',
+      })
+    );
     const setField = element('p', undefined, {class: 'field'});
     setField.append(element('label', 'From the set', {for: selectId}), select);
     place.replaceChildren(setField, listField);
@@ -75,7 +86,10 @@
       const row = element('tr');
       const draw = element('th', undefined, {scope: 'row'});
       const radio = element('input', undefined, {
-        type: 'radio', name, value: String(index), 'aria-label': `Draw row ${index + 1}`,
+        type: 'radio',
+        name,
+        value: String(index),
+        'aria-label': `Draw row ${index + 1}`,
       });
       radio.checked = index === chosen;
       radio.addEventListener('change', () => choose(index));
@@ -101,8 +115,9 @@
   const markFields = (fields, rejected, messageId) => {
     for (const [name, controls] of Object.entries(fields)) {
       for (const control of controls) {
-        const described = (control.getAttribute('aria-describedby') ?? '').split(' ')
-                              .filter((id) => id !== '' && id !== messageId);
+        const described = (control.getAttribute('aria-describedby') ?? '')
+          .split(' ')
+          .filter((id) => id !== '' && id !== messageId);
         if (name === rejected) {
           control.setAttribute('aria-invalid', 'true');
           described.push(messageId);
@@ -118,6 +133,13 @@
     }
   };
 
-  window.tavrimelToolParts = {element, setChoice, toolsModule, resultTable, message, choosing,
-                              markFields};
+  window.tavrimelToolParts = {
+    element,
+    setChoice,
+    toolsModule,
+    resultTable,
+    message,
+    choosing,
+    markFields,
+  };
 })();

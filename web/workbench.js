@@ -51,7 +51,9 @@
   // Automatic activation: a tab's panel shows as soon as the tab has the focus.
   tablist.addEventListener('keydown', (event) => {
     const index = tabs.indexOf(event.target);
-    const to = {ArrowRight: index + 1, ArrowLeft: index - 1, Home: 0, End: tabs.length - 1}[event.key];
+    const to = {ArrowRight: index + 1, ArrowLeft: index - 1, Home: 0, End: tabs.length - 1}[
+      event.key
+    ];
     if (index < 0 || to === undefined || event.altKey || event.ctrlKey || event.metaKey) {
       return;
     }
@@ -99,14 +101,15 @@
   window.tavrimelWorkbench = {
     // A new task, after which the browser may draw and handle input: a posted message, which
     // unlike a timer is not held back for nesting. Long work goes on in slices between them.
-    nextTask: () => new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        resolve();
-      };
-      channel.port2.postMessage(null);
-    }),
+    nextTask: () =>
+      new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          channel.port1.close();
+          resolve();
+        };
+        channel.port2.postMessage(null);
+      }),
 
     // An element of the page for the tools to show: its text, if any, and its attributes.
     element: (name, text, attributes = {}) => {

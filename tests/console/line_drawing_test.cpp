@@ -240,13 +240,30 @@ void check_row(const Session& s, bool utf8, RowShown& shown) {
   const auto first = std::find(starts.begin(), starts.end(), view);
   ASSERT_NE(first, starts.end()) << "the row starts inside a character";
   ASSERT_TRUE(view == 0 || total - view + 3 >= width) << "blank room while scrolled";
+  // From three columns on, '<' stands for the first character while text is hidden left of the
+  // row (unless the cursor is there), and '>' in the last column while text is hidden right of it,
+  // after the characters that end before that column and blanks.
+  const auto begin = static_cast<std::size_t>(first - starts.begin());
+  std::size_t end = begin;
+  while (end < cells.size() && starts[end + 1] - view <= width) {
+    ++end;
+  }
+  const bool hidden_right = width >= 3 && end < cells.size();
+  while (hidden_right && starts[end] - view > width - 1) {
+    --end;
+  }
   std::string row;
-  auto i = static_cast<std::size_t>(first - starts.begin());
-  for (; i < cells.size() && starts[i + 1] - view <= width; ++i) {
-    row += cells[i].bytes;
+  for (std::size_t i = begin; i < end; ++i) {
+    const bool left_mark = i == begin && width >= 3 && view > 0 && on_screen > 0;
+    row += left_mark ? "<" + std::string(cells[i].columns - 1, ' ') : cells[i].bytes;
+  }
+  std::size_t columns = starts[end] - view;
+  if (hidden_right) {
+    row += std::string(width - 1 - columns, ' ') + ">";
+    columns = width;
   }
   ASSERT_EQ(visible(s.screen.row(s.screen.cursor_row())), visible(trimmed(row)));
-  shown = {row, starts[i] - view, view, on_screen};
+  shown = {row, columns, view, on_screen};
 }
 
 // Whether bytes only move the cursor along the row: BS, CR, ESC [ n C and ESC [ n D.
@@ -568,6 +585,47 @@ TEST(LineDrawing, LongLinesScrollSideways) {
       }
       EXPECT_EQ(visible(session.screen.wrapped_line(0)), visible(trimmed(text)));
     }
+  }
+}
+
+// A row that shows part of prompt and line marks the hidden text at its ends: '<' in the first
+// column, '>' in the last, each in place of the character there. At two columns there is no
+// room for them.
+TEST(LineDrawing, HiddenTextIsMarkedAtTheRowsEnds) {
+  struct Case {
+    std::size_t width;
+    bool utf8;
+    std::string keys;
+    std::string row;
+    std::size_t cursor;
+  };
+  const std::string wides = cat({wide, wide2, wide, wide2, wide, wide2});
+  const Case cases[] = {
+      {20, false, "abcdefghij", "<value: abcdefghij", 18},  // hidden left
+      {30, false,
+       "0123456789\x01"
+       "abcdefghij",
+       "Desired value: abcdefghij0123>", 25},
+      {20, false, "abcdefghijklmnopqrstuvwxyz\x01" + std::string(10, '\x06'),
+       "<value: abcdefghijk>", 18},  // hidden at both ends
+      {12, false, "abcdefghijklmnopqrstuvwxyz\x01", "<ue: abcdef>", 5},
+      {3, false, "abcdef\x02\x02\x02", "<d>", 1},  // the narrowest row with marks
+      {3, false, "abcdef\x02\x02", "<ef", 1},      // not on the cursor's column
+      {2, false, "abcdef\x02\x02", "de", 1},       // no room for marks
+      // A wide character that does not fit before the last column leaves a blank there.
+      {30, true, wides + "q\x01xyz",
+       cat({"Desired value: xyz", wide, wide2, wide, wide2, wide, " >"}), 18},
+      {9, true, wides + "\x02\x02", cat({"< ", wide2, wide, wide2}), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("width " + std::to_string(c.width) + " " + visible(c.keys));
+    Session session(c.width, c.utf8);
+    session.type(c.keys);
+    EXPECT_EQ(visible(session.screen.text()), visible(c.row));
+    EXPECT_EQ(session.screen.cursor_column(), c.cursor);
+    // Enter writes the whole line out over the marks.
+    session.finish();
+    EXPECT_EQ(session.screen.wrapped_line(0).find_first_of("<>"), std::string::npos);
   }
 }
 

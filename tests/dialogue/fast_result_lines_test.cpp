@@ -138,7 +138,7 @@ TEST(FastResultLines, EqualReferenceAtTheDecadeEdgesAndOnAStride) {
 
 TEST(DeviationCut, EqualsTheReferenceAcrossItsBinadesAndBeyond) {
   // The binade edges of the short way and next to them, the fallback on both sides.
-  for (int e = -16; e <= 9; ++e) {
+  for (int e = cut_lowest_exponent - 3; e <= cut_end_exponent + 2; ++e) {
     const auto bits = std::bit_cast<std::uint32_t>(std::ldexp(1.0F, e));
     for (std::uint32_t b = bits - 3; b <= bits + 3; ++b) {
       EXPECT_TRUE(same_cut(std::bit_cast<float>(b)));
@@ -162,9 +162,9 @@ TEST(DeviationCut, EqualsTheReferenceAcrossItsBinadesAndBeyond) {
         std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()}) {
     EXPECT_TRUE(same_cut(x));
   }
-  // A stride through the short way's range, 2^-13 up to 2^7.
-  const auto first = std::bit_cast<std::uint32_t>(0x1p-13F);
-  const auto end = std::bit_cast<std::uint32_t>(0x1p7F);
+  // A stride through the short way's range.
+  const auto first = std::bit_cast<std::uint32_t>(cut_first);
+  const auto end = std::bit_cast<std::uint32_t>(cut_end);
   for (std::uint32_t bits = first; bits < end; bits += 1021) {
     ASSERT_TRUE(same_cut(std::bit_cast<float>(bits)));
   }

@@ -480,6 +480,19 @@ TEST(Terminal, CtrlZStopsWithTheTerminalRestoredAndResumesWithTheLine) {
   s.expect_clean_end();
 }
 
+// A row of a line wider than the screen as it is drawn: the marks of hidden text, '<' in its
+// first column and '>' in its last, in place of the characters there.
+std::string marked(std::string_view text, bool hidden_left, bool hidden_right = false) {
+  std::string row(text);
+  if (hidden_left) {
+    row.front() = '<';
+  }
+  if (hidden_right) {
+    row.back() = '>';
+  }
+  return row;
+}
+
 // A row drawn again from its first column.
 std::string redrawn_row(std::string_view text) {
   std::string bytes(1, '\r');
@@ -496,7 +509,7 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   const EmulatedScreen& screen = s.session.screen();
   const std::size_t row = screen.cursor_row();  // below the banner, which wrapped
   // The row shows the last 28 columns and the cursor after them, left of the last column.
-  EXPECT_EQ(screen.row(row), all.substr(14));
+  EXPECT_EQ(screen.row(row), marked(all.substr(14), true));
   EXPECT_EQ(screen.cursor_column(), 28U);
 
   // A re-wrapping terminal would have spread those 28 columns over two rows of 20, the cursor on
@@ -506,13 +519,16 @@ TEST(Terminal, LongLineScrollsAndFollowsTheWidth) {
   const std::string banner_row = screen.row(row - 1);
   s.session.resize(20, 24);
   ASSERT_TRUE(s.session.wait_for("\x1b[6n"));
-  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));  // 18 columns and the cursor
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + marked(all.substr(24), true)));  // 18 columns, cursor
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
-  EXPECT_EQ(screen.row(row), all.substr(24));
+  EXPECT_EQ(screen.row(row), marked(all.substr(24), true));
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
   s.session.type(home);  // jumps back by half a row, so some text stays left of the cursor
-  ASSERT_TRUE(s.session.wait_for(redrawn_row(all.substr(6, 20))));
+  // The row from its second column on: the first keeps its mark.
+  const std::string after_home = marked(all.substr(6, 20), true, true);
+  ASSERT_TRUE(s.session.wait_for(after_home.substr(1)));
+  EXPECT_EQ(screen.row(row), after_home);
   EXPECT_EQ(screen.cursor_column(), 9U);
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
@@ -561,10 +577,10 @@ TEST(Terminal, NarrowingWithoutAnAnswerDrawsTheRowWhereItIs) {
   const std::size_t row = before.row;
   const std::string& banner_row = before.row_above;
   const EmulatedScreen& screen = s.session.screen();
-  ASSERT_TRUE(s.session.wait_for(all.substr(24)));
+  ASSERT_TRUE(s.session.wait_for(marked(all.substr(24), true)));
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
-  EXPECT_EQ(screen.row(row), all.substr(24));
+  EXPECT_EQ(screen.row(row), marked(all.substr(24), true));
   EXPECT_EQ(screen.row(row - 1), banner_row.substr(0, 20));
 
   const std::size_t widened = s.session.received().size();
@@ -597,7 +613,7 @@ TEST(Terminal, AfterAResizeTheTerminalsAnswerGivesTheWidth) {
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
   answer_position_and_width(s, 15);  // narrower than the system says
   const EmulatedScreen& screen = s.session.screen();
-  const std::string shown = all.substr(all.size() - 13);  // and the cursor, in 15 columns
+  const std::string shown = marked(all.substr(all.size() - 13), true);  // and the cursor, in 15
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + shown)) << visible(s.session.received());
   EXPECT_EQ(screen.row(before.row), shown);
   EXPECT_EQ(screen.cursor_column(), 13U);
@@ -613,14 +629,15 @@ TEST(Terminal, ForAWhileAfterAResizeEachDrawingAsksFirst) {
   BeforeNarrowing before;
   ASSERT_NO_FATAL_FAILURE(type_then_narrow(s, before));
   answer_position_and_width(s, 20);
-  ASSERT_TRUE(s.session.wait_for("\x1b[J" + all.substr(24)));
+  ASSERT_TRUE(s.session.wait_for("\x1b[J" + marked(all.substr(24), true)));
   const EmulatedScreen& screen = s.session.screen();
   s.session.type("x");
   ASSERT_TRUE(s.session.wait_for(position_and_width_question)) << visible(s.session.received());
-  EXPECT_EQ(screen.row(before.row), all.substr(24)) << "x is not drawn before the answer";
+  EXPECT_EQ(screen.row(before.row), marked(all.substr(24), true))
+      << "x is not drawn before the answer";
   answer_position_and_width(s, 16);
   const std::string typed = all + "x";
-  const std::string shown = typed.substr(typed.size() - 14);  // and the cursor, in 16 columns
+  const std::string shown = marked(typed.substr(typed.size() - 14), true);  // the cursor after
   ASSERT_TRUE(s.session.wait_for("\x1b[J" + shown)) << visible(s.session.received());
   EXPECT_EQ(screen.row(before.row), shown);
   EXPECT_EQ(screen.cursor_column(), 14U);
@@ -741,7 +758,8 @@ TEST(Terminal, NarrowingWhileTypingLeavesNoStaleRows) {
   s.session.resize(40, 24);
   s.session.type("x");
   const std::string all = std::string(prompt) + digits + "xx";
-  ASSERT_TRUE(settles(s.session, all.substr(all.size() - 38), 38)) << visible(s.session.received());
+  ASSERT_TRUE(settles(s.session, marked(all.substr(all.size() - 38), true), 38))
+      << visible(s.session.received());
   // cppcheck-suppress knownConditionTrueFalse ; the session redraws the screen between the reads
   EXPECT_EQ(screen.cursor_row(), row);
   for (std::size_t r = 0; r < row; ++r) {
@@ -766,7 +784,7 @@ TEST(Terminal, UnknownWidthIsAskedOfTheTerminal) {
     EXPECT_NE(s.session.received().find("\x1b[999C\x1b[6n"), std::string::npos);
     const std::size_t row = s.session.screen().cursor_row();
     s.session.type(digits);
-    ASSERT_TRUE(settles(s.session, all.substr(all.size() - 48), 48))
+    ASSERT_TRUE(settles(s.session, marked(all.substr(all.size() - 48), true), 48))
         << visible(s.session.received());
     EXPECT_EQ(s.session.screen().cursor_row(), row);
     EXPECT_EQ(s.session.screen().row(row + 1), "");

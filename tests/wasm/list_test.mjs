@@ -20,8 +20,19 @@ if (!modulePath || !programPath) {
 const {default: createTavrimel} = await import(pathToFileURL(modulePath).href);
 const tool = await createTavrimel({tavrimelHost: {}});
 
-const header = ["Line", "Entry", "Read as", "Message", "E96", "E24", "E3", "E6", "E12", "E48",
-                "E192"];
+const header = [
+  "Line",
+  "Entry",
+  "Read as",
+  "Message",
+  "E96",
+  "E24",
+  "E3",
+  "E6",
+  "E12",
+  "E48",
+  "E192",
+];
 
 // The rows of an RFC 4180 text, each an array of fields: every row ends in CR LF, a quoted field
 // doubles its quotes. Strict: anything else fails the test.
@@ -87,11 +98,23 @@ function programAnswers(typed) {
 test("each row is the dialogue's answer to the entry it reads, RKM values too", () => {
   // The list's line, what the dialogue is given for the same value, what the row says it read.
   const cases = [
-    ["4.8k", "4.8k", "4.8K"], ["4K7", "4.7K", "4.7K"], ["4k7", "4.7k", "4.7K"],
-    ["4R7", "4.7", "4.7"], ["R47", "0.47", "0.47"], ["47R", "47", "47"], ["1M0", "1.0M", "1M"],
-    ["2M2", "2.2M", "2.2M"], ["80.0k", "80.0k", "80K"], ["5K", "5K", "5K"], ["100M", "100M", "100M"],
-    ["0.1", "0.1", "0.1"], ["1.000000000001k", "1.000000000001k", "1.000000000001K"],
-    ["abc", "abc", ""], ["4K7K", "4K7K", ""], ["K47", "K47", ""], ["200M", "200M", ""],
+    ["4.8k", "4.8k", "4.8K"],
+    ["4K7", "4.7K", "4.7K"],
+    ["4k7", "4.7k", "4.7K"],
+    ["4R7", "4.7", "4.7"],
+    ["R47", "0.47", "0.47"],
+    ["47R", "47", "47"],
+    ["1M0", "1.0M", "1M"],
+    ["2M2", "2.2M", "2.2M"],
+    ["80.0k", "80.0k", "80K"],
+    ["5K", "5K", "5K"],
+    ["100M", "100M", "100M"],
+    ["0.1", "0.1", "0.1"],
+    ["1.000000000001k", "1.000000000001k", "1.000000000001K"],
+    ["abc", "abc", ""],
+    ["4K7K", "4K7K", ""],
+    ["K47", "K47", ""],
+    ["200M", "200M", ""],
     ["0.05", "0.05", ""],
   ];
   const rows = parseCsv(tool.answerList(cases.map(([entry]) => entry).join("\n")));
@@ -108,8 +131,11 @@ test("each row is the dialogue's answer to the entry it reads, RKM values too", 
     } else {
       assert.deepEqual(row.slice(3, 6), ["", ...answers[i]], entry);
       const closest = Object.fromEntries(series.map((s) => [s.series, s.closest]));
-      assert.deepEqual(row.slice(6), ["E3", "E6", "E12", "E48", "E192"].map((s) => closest[s]),
-                       entry);
+      assert.deepEqual(
+        row.slice(6),
+        ["E3", "E6", "E12", "E48", "E192"].map((s) => closest[s]),
+        entry
+      );
     }
   });
 });
@@ -123,39 +149,56 @@ test("an entry with a comma or a quote is quoted, its quotes doubled, and reads 
   assert.equal(lines[3], '3,"""4K7""",,"Don\'t understand that, try again",,,,,,,');
   assert.equal(lines[4], "");
   assert.equal(lines.length, 5);
-  assert.deepEqual(parseCsv(text).map((row) => row[1]), ["Entry", "4,7k", '5" long', '"4K7"']);
+  assert.deepEqual(
+    parseCsv(text).map((row) => row[1]),
+    ["Entry", "4,7k", '5" long', '"4K7"']
+  );
 });
 
-const partsList = "\uFEFFRef;\"Value\";Note\r\n" +
-                  "R1;4K7;\"a; b\"\r\n" +
-                  "\r\n" +
-                  "R2;\"10k\";\"two\r\nlines\"\r\n" +
-                  "\"R3\nR4\";\" 2M2 \";\"say \"\"hi\"\"\"\r\n" +
-                  "R5;;\r\n" +
-                  "R6;abc;x\r\n";
+const partsList =
+  '\uFEFFRef;"Value";Note\r\n' +
+  'R1;4K7;"a; b"\r\n' +
+  "\r\n" +
+  'R2;"10k";"two\r\nlines"\r\n' +
+  '"R3\nR4";" 2M2 ";"say ""hi"""\r\n' +
+  "R5;;\r\n" +
+  "R6;abc;x\r\n";
 
 test("a CSV column chosen by its header: byte order mark, CR LF, ';', quoted fields", () => {
   assert.deepEqual(tool.listColumns(partsList), ["Ref", "Value", "Note"]);
   const rows = parseCsv(tool.answerList(partsList, {column: "Value"}));
-  assert.deepEqual(rows.map((row) => row.slice(0, 4)), [
-    header.slice(0, 4),
-    ["2", "4K7", "4.7K", ""],
-    ["4", "10k", "10K", ""],
-    ["7", "2M2", "2.2M", ""],  // the line its field starts on, after R3's line break
-    ["9", "abc", "", "Don't understand that, try again"],
-  ]);
+  assert.deepEqual(
+    rows.map((row) => row.slice(0, 4)),
+    [
+      header.slice(0, 4),
+      ["2", "4K7", "4.7K", ""],
+      ["4", "10k", "10K", ""],
+      ["7", "2M2", "2.2M", ""], // the line its field starts on, after R3's line break
+      ["9", "abc", "", "Don't understand that, try again"],
+    ]
+  );
   const notes = parseCsv(tool.answerList(partsList, {column: "Note"}));
-  assert.deepEqual(notes.slice(1).map((row) => [row[0], row[1]]),
-                   [["2", "a; b"], ["4", "two\r\nlines"], ["7", 'say "hi"'], ["9", "x"]]);
+  assert.deepEqual(
+    notes.slice(1).map((row) => [row[0], row[1]]),
+    [
+      ["2", "a; b"],
+      ["4", "two\r\nlines"],
+      ["7", 'say "hi"'],
+      ["9", "x"],
+    ]
+  );
   assert.deepEqual(tool.listColumns(""), []);
   assert.deepEqual(tool.listColumns('a,"b ""c"", d"\n'), ["a", 'b "c", d']);
 });
 
 test("a column the header does not name throws the module's message", () => {
-  assert.throws(() => tool.answerList(partsList, {column: "Values"}),
-                {name: "Error", message: 'No column named "Values"; the columns are "Ref", "Value", "Note"'});
-  assert.throws(() => tool.answerList("\n\n", {column: "Value"}),
-                {message: 'No column named "Value"; the text has no header row'});
+  assert.throws(() => tool.answerList(partsList, {column: "Values"}), {
+    name: "Error",
+    message: 'No column named "Values"; the columns are "Ref", "Value", "Note"',
+  });
+  assert.throws(() => tool.answerList("\n\n", {column: "Value"}), {
+    message: 'No column named "Value"; the text has no header row',
+  });
   // The text stays held and answers again afterwards.
   assert.match(tool.answerList(partsList, {column: "Value", from: 3, count: 1}), /^9,abc,/);
 });
@@ -175,9 +218,16 @@ const mixedList = (n) => {
 
 test("slices, asked as a page asks them, join to the whole answer", () => {
   const text = mixedList(5000);
-  const csv = "Ref,Value\n" + text.split("\r\n").map((v, i) => `R${i},"${v.replace(/"/g, '""')}"`)
-                                    .join("\n");
-  for (const [list, options] of [[text, {}], [csv, {column: "Value"}]]) {
+  const csv =
+    "Ref,Value\n" +
+    text
+      .split("\r\n")
+      .map((v, i) => `R${i},"${v.replace(/"/g, '""')}"`)
+      .join("\n");
+  for (const [list, options] of [
+    [text, {}],
+    [csv, {column: "Value"}],
+  ]) {
     const whole = tool.answerList(list, options);
     assert.equal(whole.split("\r\n").length - 2, 5000);
     for (const size of [1, 999, 2000, 5000, 7000]) {
@@ -193,8 +243,10 @@ test("slices, asked as a page asks them, join to the whole answer", () => {
     }
     // Out of order, and the end: past it nothing, a count of 0 the header alone at row 0.
     const rows = whole.split("\r\n");
-    assert.equal(tool.answerList(list, {...options, from: 4000, count: 2}),
-                 rows.slice(4001, 4003).join("\r\n") + "\r\n");
+    assert.equal(
+      tool.answerList(list, {...options, from: 4000, count: 2}),
+      rows.slice(4001, 4003).join("\r\n") + "\r\n"
+    );
     assert.equal(tool.answerList(list, {...options, from: 10, count: 1}), rows[11] + "\r\n");
     assert.equal(tool.answerList(list, {...options, from: 4999}), rows[5000] + "\r\n");
     assert.equal(tool.answerList(list, {...options, from: 5000}), "");
@@ -207,10 +259,16 @@ test("texts taking turns are each answered as themselves", () => {
   const second = "1k\n2k\n3k";
   const wholeFirst = tool.answerList(first);
   const wholeSecond = tool.answerList(second);
-  const rowsFirst = wholeFirst.split("\r\n").slice(0, -1).map((row) => row + "\r\n");
+  const rowsFirst = wholeFirst
+    .split("\r\n")
+    .slice(0, -1)
+    .map((row) => row + "\r\n");
   for (let from = 0; from < 30; from += 4) {
     const slice = tool.answerList(first, {from, count: 4});
-    assert.equal(slice, (from === 0 ? rowsFirst[0] : "") + rowsFirst.slice(from + 1, from + 5).join(""));
+    assert.equal(
+      slice,
+      (from === 0 ? rowsFirst[0] : "") + rowsFirst.slice(from + 1, from + 5).join("")
+    );
     assert.equal(tool.answerList(second), wholeSecond);
   }
   assert.equal(tool.answerList(first, {column: null}), wholeFirst);

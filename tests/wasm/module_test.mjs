@@ -21,12 +21,16 @@ const banner = [
   "Finds the closest stock 1% and 5% resistor values.",
   "Entry can include K or M suffix, output is standard",
   "resistor notation. Enter an empty value to exit.",
-].map((line) => line + "\r\n").join("");
+]
+  .map((line) => line + "\r\n")
+  .join("");
 const answers = {
-  "4.8k": "Closest E96 value = 4.75K  (-1.04%=4.75K,+1.45%=4.87K)\r\n" +
-          "Closest E24 value = 4.7K   (-2.08%=4.7K,+6.25%=5.1K)\r\n",
-  "220": "Closest E96 value = 221    (-2.27%=215,+0.45%=221)\r\n" +
-         "Closest E24 value = 220    (exact match)\r\n",
+  "4.8k":
+    "Closest E96 value = 4.75K  (-1.04%=4.75K,+1.45%=4.87K)\r\n" +
+    "Closest E24 value = 4.7K   (-2.08%=4.7K,+6.25%=5.1K)\r\n",
+  220:
+    "Closest E96 value = 221    (-2.27%=215,+0.45%=221)\r\n" +
+    "Closest E24 value = 220    (exact match)\r\n",
 };
 const modes = ["at once", "promises", "in turn"];
 
@@ -34,13 +38,19 @@ const modes = ["at once", "promises", "in turn"];
 // waited for them (so the tool has drawn everything before them), each object an event. The
 // keys of one string wait for the tool, which may take them a few at a time; a wait with a
 // timeout finds them, or times out when they are all taken. Past the script the input ends.
-function scriptedHost({script, mode, terminal = true, cursorControl = true, columns = 80,
-                       readerGoneAfter = Infinity}) {
+function scriptedHost({
+  script,
+  mode,
+  terminal = true,
+  cursorControl = true,
+  columns = 80,
+  readerGoneAfter = Infinity,
+}) {
   const steps = [...script];
   let typed = new Uint8Array(0);
   let answered = 0;
   const host = {
-    output: [],       // the bytes written to fd 1, as a string of byte values
+    output: [], // the bytes written to fd 1, as a string of byte values
     keysTerminal: [], // to fd 0
     raw: [],
     waits: 0,
@@ -114,8 +124,15 @@ for (const mode of modes) {
     const host = scriptedHost({script: ["4.8k\n22", "0\n"], mode, terminal: false});
     const {status, output, autowrap} = await dialogue(host);
     assert.equal(status, 0);
-    assert.equal(output, banner + "Desired value: 4.8k\r\n" + answers["4.8k"] +
-                         "Desired value: 220\r\n" + answers["220"] + "Desired value: \r\n");
+    assert.equal(
+      output,
+      banner +
+        "Desired value: 4.8k\r\n" +
+        answers["4.8k"] +
+        "Desired value: 220\r\n" +
+        answers["220"] +
+        "Desired value: \r\n"
+    );
     assert.deepEqual(autowrap, []);
     assert.deepEqual(host.raw, []);
   });
@@ -151,20 +168,54 @@ for (const mode of modes) {
   // Each case: how the keys come, what is typed, and the lines the host must hear of, each with
   // the answers written before it ("abc", "0.05", "\u03a94.7k" and the empty line have none).
   const enteredCases = [
-    {name: "the tool's own editor", script: ["4.8k\r", "\u03a94.7x", "\x7f", "k\r", "abc\r", "\r"],
-     lines: [["4.8k", 0], ["\u03a94.7k", 1], ["abc", 1], ["", 1]]},
-    {name: "Ctrl-C", script: ["220\r", "4.7", "\x03"], lines: [["220", 0], ["", 1]]},
-    {name: "piped input", script: ["4.8k\n22", "0\n"], terminal: false,
-     lines: [["4.8k", 0], ["220", 1], ["", 2]]},
-    {name: "the terminal's line mode", script: ["220\r\n", "0.05\r\n"], cursorControl: false,
-     lines: [["220", 0], ["0.05", 1], ["", 1]]},
+    {
+      name: "the tool's own editor",
+      script: ["4.8k\r", "\u03a94.7x", "\x7f", "k\r", "abc\r", "\r"],
+      lines: [
+        ["4.8k", 0],
+        ["\u03a94.7k", 1],
+        ["abc", 1],
+        ["", 1],
+      ],
+    },
+    {
+      name: "Ctrl-C",
+      script: ["220\r", "4.7", "\x03"],
+      lines: [
+        ["220", 0],
+        ["", 1],
+      ],
+    },
+    {
+      name: "piped input",
+      script: ["4.8k\n22", "0\n"],
+      terminal: false,
+      lines: [
+        ["4.8k", 0],
+        ["220", 1],
+        ["", 2],
+      ],
+    },
+    {
+      name: "the terminal's line mode",
+      script: ["220\r\n", "0.05\r\n"],
+      cursorControl: false,
+      lines: [
+        ["220", 0],
+        ["0.05", 1],
+        ["", 1],
+      ],
+    },
   ];
   for (const {name, script, lines, terminal = true, cursorControl = true} of enteredCases) {
     test(`the host hears of each line before its answer: ${name} (${mode})`, async () => {
       const host = scriptedHost({script, mode, terminal, cursorControl});
       const {status} = await dialogue(host);
       assert.equal(status, 0);
-      assert.deepEqual(host.entered.map(({line, answersBefore}) => [line, answersBefore]), lines);
+      assert.deepEqual(
+        host.entered.map(({line, answersBefore}) => [line, answersBefore]),
+        lines
+      );
     });
   }
 
@@ -175,18 +226,19 @@ for (const mode of modes) {
     assert.equal(count(output, answers["4.8k"]), 1, output);
     const before = scriptedHost({script: ["4.8k\r"], mode, columns: 40});
     await dialogue(before);
-    assert.ok(host.widthsAsked > before.widthsAsked,
-              `${host.widthsAsked} widths asked with a resize, ${before.widthsAsked} without`);
+    assert.ok(
+      host.widthsAsked > before.widthsAsked,
+      `${host.widthsAsked} widths asked with a resize, ${before.widthsAsked} without`
+    );
   });
 
-  test(`without cursor control the terminal's line mode echoes, not the tool (${mode})`,
-       async () => {
-         const host = scriptedHost({script: ["220\r\n"], mode, cursorControl: false});
-         const {status, output} = await dialogue(host);
-         assert.equal(status, 0);
-         assert.equal(output, banner + "Desired value: " + answers["220"] + "Desired value: \r\n");
-         assert.deepEqual(host.raw, []);
-       });
+  test(`without cursor control the terminal's line mode echoes, not the tool (${mode})`, async () => {
+    const host = scriptedHost({script: ["220\r\n"], mode, cursorControl: false});
+    const {status, output} = await dialogue(host);
+    assert.equal(status, 0);
+    assert.equal(output, banner + "Desired value: " + answers["220"] + "Desired value: \r\n");
+    assert.deepEqual(host.raw, []);
+  });
 }
 
 test("a reader gone ends the dialogue before it waits for any key", async () => {
@@ -207,8 +259,10 @@ test("a Promise that fails ends the input", async () => {
 test("instances share one compilation, each with a dialogue of its own", async () => {
   const first = await dialogue(scriptedHost({script: ["220\r"], mode: "promises"}));
   assert.ok(first.wasmModule instanceof WebAssembly.Module);
-  const second = await dialogue(scriptedHost({script: ["4.8k\r"], mode: "promises"}),
-                                first.wasmModule);
+  const second = await dialogue(
+    scriptedHost({script: ["4.8k\r"], mode: "promises"}),
+    first.wasmModule
+  );
   assert.equal(second.wasmModule, first.wasmModule);
   assert.equal(count(first.output, answers["220"]), 1);
   assert.equal(count(second.output, answers["4.8k"]), 1);
@@ -220,10 +274,14 @@ test("instances share one compilation, each with a dialogue of its own", async (
 test("the colour bands of an entry's answer come from the module's export", async () => {
   const tool = await createTavrimel({tavrimelHost: scriptedHost({script: [], mode: "at once"})});
   const bands = (typed) => tool.colourBands(typed);
-  assert.equal(tool.ccall("tavrimel_colour_bands", "string", ["string", "number"], ["4.8k", 4]),
-               bands("4.8k"));
-  assert.equal(bands("4.8k"), "E96 4.75K: yellow, violet, green, brown, brown\n" +
-                              "E24 4.7K: yellow, violet, red, gold");
+  assert.equal(
+    tool.ccall("tavrimel_colour_bands", "string", ["string", "number"], ["4.8k", 4]),
+    bands("4.8k")
+  );
+  assert.equal(
+    bands("4.8k"),
+    "E96 4.75K: yellow, violet, green, brown, brown\n" + "E24 4.7K: yellow, violet, red, gold"
+  );
   assert.equal(bands("abc"), "");
   assert.equal(bands(""), "");
   assert.equal(bands("0".repeat(10 << 20) + "220"), bands("220"), "an entry of 10 MiB");
@@ -237,18 +295,25 @@ test("the colour bands of an entry's answer come from the module's export", asyn
 // functions: they never wait, and the dialogue goes on afterwards as if nothing had happened.
 test("the colour bands may be asked while the dialogue waits for keys", async () => {
   let release;
-  const keysLater = new Promise((settle) => { release = settle; });
+  const keysLater = new Promise((settle) => {
+    release = settle;
+  });
   const host = scriptedHost({script: [], mode: "at once", terminal: false});
   host.waitForKeys = () => keysLater;
   const tool = await createTavrimel({tavrimelHost: host});
   const finished = tool.runDialogue();
   await new Promise((settle) => setTimeout(settle, 10));
   assert.ok(host.output.join("").endsWith("Desired value: "), "the dialogue waits");
-  assert.equal(tool.colourBands("220"),
-               "E96 221: red, red, brown, black, brown\nE24 220: red, red, brown, gold");
+  assert.equal(
+    tool.colourBands("220"),
+    "E96 221: red, red, brown, black, brown\nE24 220: red, red, brown, gold"
+  );
   release({event: "keys", bytes: new TextEncoder().encode("4.8k\n")});
   host.waitForKeys = () => ({event: "ended"});
   assert.equal(await finished, 0);
-  assert.ok(host.output.join("").endsWith("Desired value: 4.8k\r\n" + answers["4.8k"] +
-                                          "Desired value: \r\n"));
+  assert.ok(
+    host.output
+      .join("")
+      .endsWith("Desired value: 4.8k\r\n" + answers["4.8k"] + "Desired value: \r\n")
+  );
 });

@@ -18,15 +18,49 @@ const tool = await createTavrimel({tavrimelHost: {}});
 
 // ---- the colour code as IEC 60062 tables it, for the oracle below ----
 
-const colours = ["pink", "silver", "gold", "black", "brown", "red", "orange", "yellow", "green",
-                 "blue", "violet", "grey", "white"];
-const digit = (c) => ["black", "brown", "red", "orange", "yellow", "green", "blue", "violet",
-                      "grey", "white"].indexOf(c);
+const colours = [
+  "pink",
+  "silver",
+  "gold",
+  "black",
+  "brown",
+  "red",
+  "orange",
+  "yellow",
+  "green",
+  "blue",
+  "violet",
+  "grey",
+  "white",
+];
+const digit = (c) =>
+  ["black", "brown", "red", "orange", "yellow", "green", "blue", "violet", "grey", "white"].indexOf(
+    c
+  );
 const exponent = (c) => colours.indexOf(c) - 3;
-const tolerances = {silver: "10", gold: "5", brown: "1", red: "2", orange: "0.05", yellow: "0.02",
-                    green: "0.5", blue: "0.25", violet: "0.1", grey: "0.01"};
-const tempcos = {black: "250", brown: "100", red: "50", orange: "15", yellow: "25", green: "20",
-                 blue: "10", violet: "5", grey: "1"};
+const tolerances = {
+  silver: "10",
+  gold: "5",
+  brown: "1",
+  red: "2",
+  orange: "0.05",
+  yellow: "0.02",
+  green: "0.5",
+  blue: "0.25",
+  violet: "0.1",
+  grey: "0.01",
+};
+const tempcos = {
+  black: "250",
+  brown: "100",
+  red: "50",
+  orange: "15",
+  yellow: "25",
+  green: "20",
+  blue: "10",
+  violet: "5",
+  grey: "1",
+};
 
 // Plain decimal text of figures * 10^e.
 const plain = (figures, e) => {
@@ -71,8 +105,11 @@ const check = (bands) => {
       assert.equal(reading.tempco, expected.tempco, label);
     } else {
       assert.ok(reading.reason.length > 0, label);
-      assert.deepEqual([reading.ohms, reading.ohmsText, reading.tolerance, reading.tempco,
-                        reading.series], [null, null, null, null, []], label);
+      assert.deepEqual(
+        [reading.ohms, reading.ohmsText, reading.tolerance, reading.tempco, reading.series],
+        [null, null, null, null, []],
+        label
+      );
     }
   });
   // The likely one is a valid one; where only one is valid, that one; none where neither is.
@@ -110,19 +147,42 @@ test("every three- and four-band code, and a sample of five and six, read as the
 test("the shapes the page is built on", () => {
   assert.deepEqual(tool.readBands(["brown", "black", "black", "red", "brown"]), {
     readings: [
-      {direction: "as given", valid: true, reason: "", ohms: "10000", ohmsText: "10K",
-       tolerance: "1", tempco: null, series: ["E3", "E6", "E12", "E24", "E48", "E96", "E192"]},
-      {direction: "reversed", valid: true, reason: "", ohms: "120", ohmsText: "120",
-       tolerance: "1", tempco: null, series: ["E12", "E24", "E192"]},
+      {
+        direction: "as given",
+        valid: true,
+        reason: "",
+        ohms: "10000",
+        ohmsText: "10K",
+        tolerance: "1",
+        tempco: null,
+        series: ["E3", "E6", "E12", "E24", "E48", "E96", "E192"],
+      },
+      {
+        direction: "reversed",
+        valid: true,
+        reason: "",
+        ohms: "120",
+        ohmsText: "120",
+        tolerance: "1",
+        tempco: null,
+        series: ["E12", "E24", "E192"],
+      },
     ],
-    likely: {direction: "as given",
-             reason: "Read it as given, 10K 1%: a value of E96, the series of 1% parts, where " +
-                     "reversed, 120 1%, is no value of E96, the series of 1% parts."},
+    likely: {
+      direction: "as given",
+      reason:
+        "Read it as given, 10K 1%: a value of E96, the series of 1% parts, where " +
+        "reversed, 120 1%, is no value of E96, the series of 1% parts.",
+    },
   });
-  assert.equal(tool.readBands(["brown", "red", "black", "black", "brown"]).likely.direction,
-               "reversed");
-  assert.equal(tool.readBands(["orange", "orange", "black", "red", "brown"]).likely.direction,
-               "as given");
+  assert.equal(
+    tool.readBands(["brown", "red", "black", "black", "brown"]).likely.direction,
+    "reversed"
+  );
+  assert.equal(
+    tool.readBands(["orange", "orange", "black", "red", "brown"]).likely.direction,
+    "as given"
+  );
   assert.equal(tool.readBands(["brown", "brown", "black", "brown"]).likely.direction, null);
   assert.deepEqual(tool.readMarking("47R"), [
     {ohms: "47", ohmsText: "47", kind: "R notation"},
@@ -133,14 +193,23 @@ test("the shapes the page is built on", () => {
   assert.deepEqual(tool.markingsOf("4.7k"), {three: ["472"], four: ["4701"], eia96: []});
   assert.deepEqual(tool.markingsOf("4.75k"), {three: [], four: ["4751"], eia96: ["66B", "66H"]});
   assert.deepEqual(tool.bandsOf("4.8k"), {
-    ohms: "4800", ohmsText: "4.8K",
-    codes: [{series: [], bands: ["yellow", "grey", "red", "gold"], tolerance: "5"}], reason: "",
+    ohms: "4800",
+    ohmsText: "4.8K",
+    codes: [{series: [], bands: ["yellow", "grey", "red", "gold"], tolerance: "5"}],
+    reason: "",
   });
   const oneK = tool.bandsOf("1k");
-  assert.deepEqual(oneK.codes.map((c) => [c.series, c.bands.length, c.tolerance]), [
-    [["E3", "E6"], 3, "20"], [["E12"], 4, "10"], [["E24"], 4, "5"], [["E48"], 5, "2"],
-    [["E96"], 5, "1"], [["E192"], 5, "0.5"],
-  ]);
+  assert.deepEqual(
+    oneK.codes.map((c) => [c.series, c.bands.length, c.tolerance]),
+    [
+      [["E3", "E6"], 3, "20"],
+      [["E12"], 4, "10"],
+      [["E24"], 4, "5"],
+      [["E48"], 5, "2"],
+      [["E96"], 5, "1"],
+      [["E192"], 5, "0.5"],
+    ]
+  );
   assert.deepEqual(oneK.codes[4].bands, ["brown", "black", "black", "brown", "brown"]);
   const long = tool.bandsOf("4.812k");
   assert.deepEqual(long.codes, []);
@@ -148,8 +217,24 @@ test("the shapes the page is built on", () => {
 });
 
 test("an entry's bands and markings read back to its value", () => {
-  for (const typed of ["0.1", "0.47", "1", "4.7", "10", "47", "100", "475", "1k", "4.7k", "4.8k",
-                       "33k", "97.6M", "100M", "12.3", "0.123"]) {
+  for (const typed of [
+    "0.1",
+    "0.47",
+    "1",
+    "4.7",
+    "10",
+    "47",
+    "100",
+    "475",
+    "1k",
+    "4.7k",
+    "4.8k",
+    "33k",
+    "97.6M",
+    "100M",
+    "12.3",
+    "0.123",
+  ]) {
     const {ohms, codes} = tool.bandsOf(typed);
     for (const code of codes) {
       assert.equal(tool.readBands(code.bands).readings[0].ohms, ohms, `${typed} ${code.bands}`);
@@ -157,7 +242,10 @@ test("an entry's bands and markings read back to its value", () => {
     }
     const markings = tool.markingsOf(typed);
     for (const marking of [...markings.three, ...markings.four, ...markings.eia96]) {
-      assert.ok(tool.readMarking(marking).some((r) => r.ohms === ohms), `${typed} ${marking}`);
+      assert.ok(
+        tool.readMarking(marking).some((r) => r.ohms === ohms),
+        `${typed} ${marking}`
+      );
     }
   }
 });
@@ -172,24 +260,33 @@ test("the E24 and E96 codes are the bands of the dialogue's own answers", () => 
         assert.equal(code.bands.join(", "), bands, `${typed} ${series}`);
       } else {
         // The answer is that series' closest value, another one than the entry.
-        assert.ok(!tool.seriesAnswers(typed).find((a) => series.startsWith(a.series + " ")).exact,
-                  `${typed} ${series}`);
+        assert.ok(
+          !tool.seriesAnswers(typed).find((a) => series.startsWith(a.series + " ")).exact,
+          `${typed} ${series}`
+        );
       }
     }
   }
 });
 
 test("rejections name their field", () => {
-  assert.deepEqual(tool.readBands(["red", "red"]), {error: "Choose 3 to 6 bands", field: "colours"});
+  assert.deepEqual(tool.readBands(["red", "red"]), {
+    error: "Choose 3 to 6 bands",
+    field: "colours",
+  });
   assert.deepEqual(tool.readBands([]), {error: "Choose 3 to 6 bands", field: "colours"});
   assert.deepEqual(tool.readBands("red"), {error: "Choose 3 to 6 bands", field: "colours"});
-  assert.deepEqual(tool.readBands(["red\nred", "red"]),
-                   {error: "A colour name holds no line break", field: "colours"});
+  assert.deepEqual(tool.readBands(["red\nred", "red"]), {
+    error: "A colour name holds no line break",
+    field: "colours",
+  });
   const unknown = tool.readBands(["red", "Red", "red"]);
   assert.equal(unknown.field, "colours");
   assert.match(unknown.error, /^"Red" is no colour; the colours are pink, silver, gold/);
-  assert.deepEqual(tool.markingsOf("4k7"),
-                   {error: "Don't understand that, try again", field: "value"});
+  assert.deepEqual(tool.markingsOf("4k7"), {
+    error: "Don't understand that, try again",
+    field: "value",
+  });
   assert.deepEqual(tool.bandsOf("200M"), {error: "Value must be from 0.1 to 100M", field: "value"});
   assert.deepEqual(tool.bandsOf(""), {error: "Enter a value", field: "value"});
   assert.deepEqual(tool.readMarking(""), []);

@@ -26,23 +26,26 @@ const standardLists = {
   E6: "10 15 22 33 47 68",
   E12: "10 12 15 18 22 27 33 39 47 56 68 82",
   E24: "10 11 12 13 15 16 18 20 22 24 27 30 33 36 39 43 47 51 56 62 68 75 82 91",
-  E48: "100 105 110 115 121 127 133 140 147 154 162 169 178 187 196 205 215 226 237 249 261 274 " +
-       "287 301 316 332 348 365 383 402 422 442 464 487 511 536 562 590 619 649 681 715 750 787 " +
-       "825 866 909 953",
-  E96: "100 102 105 107 110 113 115 118 121 124 127 130 133 137 140 143 147 150 154 158 162 165 " +
-       "169 174 178 182 187 191 196 200 205 210 215 221 226 232 237 243 249 255 261 267 274 280 " +
-       "287 294 301 309 316 324 332 340 348 357 365 374 383 392 402 412 422 432 442 453 464 475 " +
-       "487 499 511 523 536 549 562 576 590 604 619 634 649 665 681 698 715 732 750 768 787 806 " +
-       "825 845 866 887 909 931 953 976",
-  E192: "100 101 102 104 105 106 107 109 110 111 113 114 115 117 118 120 121 123 124 126 127 129 " +
-        "130 132 133 135 137 138 140 142 143 145 147 149 150 152 154 156 158 160 162 164 165 167 " +
-        "169 172 174 176 178 180 182 184 187 189 191 193 196 198 200 203 205 208 210 213 215 218 " +
-        "221 223 226 229 232 234 237 240 243 246 249 252 255 258 261 264 267 271 274 277 280 284 " +
-        "287 291 294 298 301 305 309 312 316 320 324 328 332 336 340 344 348 352 357 361 365 370 " +
-        "374 379 383 388 392 397 402 407 412 417 422 427 432 437 442 448 453 459 464 470 475 481 " +
-        "487 493 499 505 511 517 523 530 536 542 549 556 562 569 576 583 590 597 604 612 619 626 " +
-        "634 642 649 657 665 673 681 690 698 706 715 723 732 741 750 759 768 777 787 796 806 816 " +
-        "825 835 845 856 866 876 887 898 909 920 931 942 953 965 976 988",
+  E48:
+    "100 105 110 115 121 127 133 140 147 154 162 169 178 187 196 205 215 226 237 249 261 274 " +
+    "287 301 316 332 348 365 383 402 422 442 464 487 511 536 562 590 619 649 681 715 750 787 " +
+    "825 866 909 953",
+  E96:
+    "100 102 105 107 110 113 115 118 121 124 127 130 133 137 140 143 147 150 154 158 162 165 " +
+    "169 174 178 182 187 191 196 200 205 210 215 221 226 232 237 243 249 255 261 267 274 280 " +
+    "287 294 301 309 316 324 332 340 348 357 365 374 383 392 402 412 422 432 442 453 464 475 " +
+    "487 499 511 523 536 549 562 576 590 604 619 634 649 665 681 698 715 732 750 768 787 806 " +
+    "825 845 866 887 909 931 953 976",
+  E192:
+    "100 101 102 104 105 106 107 109 110 111 113 114 115 117 118 120 121 123 124 126 127 129 " +
+    "130 132 133 135 137 138 140 142 143 145 147 149 150 152 154 156 158 160 162 164 165 167 " +
+    "169 172 174 176 178 180 182 184 187 189 191 193 196 198 200 203 205 208 210 213 215 218 " +
+    "221 223 226 229 232 234 237 240 243 246 249 252 255 258 261 264 267 271 274 277 280 284 " +
+    "287 291 294 298 301 305 309 312 316 320 324 328 332 336 340 344 348 352 357 361 365 370 " +
+    "374 379 383 388 392 397 402 407 412 417 422 427 432 437 442 448 453 459 464 470 475 481 " +
+    "487 493 499 505 511 517 523 530 536 542 549 556 562 569 576 583 590 597 604 612 619 626 " +
+    "634 642 649 657 665 673 681 690 698 706 715 723 732 741 750 759 768 777 787 796 806 816 " +
+    "825 835 845 856 866 876 887 898 909 920 931 942 953 965 976 988",
 };
 const tolerances = {E3: 20, E6: 20, E12: 10, E24: 5, E48: 2, E96: 1, E192: 0.5};
 const seriesNames = Object.keys(standardLists);
@@ -50,7 +53,7 @@ const seriesNames = Object.keys(standardLists);
 // ---- exact decimals: {n, e} is the BigInt n times 10^e ----
 
 const pow10 = (k) => 10n ** BigInt(k);
-const atExponent = ({n, e}, unit) => n * pow10(e - unit);  // requires unit <= e
+const atExponent = ({n, e}, unit) => n * pow10(e - unit); // requires unit <= e
 const compare = (a, b) => {
   const unit = Math.min(a.e, b.e);
   const x = atExponent(a, unit);
@@ -86,18 +89,20 @@ function readNotation(text) {
 
 // Every value of a series in every decade of the range (0.1 to 100M), ascending, each with the
 // decade it lies in.
-const values = Object.fromEntries(seriesNames.map((name) => {
-  const mantissas = standardLists[name].split(" ").map(BigInt);
-  const unitExponent = mantissas[0] >= 100n ? -3 : -2;  // 100 is 1.00, 10 is 1.0
-  const all = [];
-  for (let decade = 0; decade < 9; ++decade) {
-    for (const m of mantissas) {
-      all.push({n: m, e: unitExponent + decade});
+const values = Object.fromEntries(
+  seriesNames.map((name) => {
+    const mantissas = standardLists[name].split(" ").map(BigInt);
+    const unitExponent = mantissas[0] >= 100n ? -3 : -2; // 100 is 1.00, 10 is 1.0
+    const all = [];
+    for (let decade = 0; decade < 9; ++decade) {
+      for (const m of mantissas) {
+        all.push({n: m, e: unitExponent + decade});
+      }
     }
-  }
-  all.push({n: 1n, e: 8});
-  return [name, all];
-}));
+    all.push({n: 1n, e: 8});
+    return [name, all];
+  })
+);
 
 // The two neighbours of the series around x: the last value at most x and the next (both the
 // range's end beyond it).
@@ -182,16 +187,48 @@ function midpoint() {
 
 // Entries at the range's ends and a decade's edges, and just past them, with their values.
 const edgeEntries = [
-  ["0.1", 1n, -1], ["0.10", 1n, -1], ["0.1000001", 1000001n, -7], ["0.09999999", 9999999n, -8],
-  ["0.0999", 999n, -4], ["100M", 1n, 8], ["100000000", 1n, 8], ["99.99999M", 9999999n, 1],
-  ["100.000004M", 100000004n, 0], ["100.1M", 1001n, 5], ["999.9999", 9999999n, -4],
-  ["1000", 1n, 3], ["1k", 1n, 3], ["9.99999", 999999n, -5], ["10", 1n, 1],
-  ["99.9999", 999999n, -4], ["100", 1n, 2], ["9999.999", 9999999n, -3], ["1M", 1n, 6],
-  ["10M", 1n, 7], ["9.999999M", 9999999n, 0], ["0.999999", 999999n, -6],
+  ["0.1", 1n, -1],
+  ["0.10", 1n, -1],
+  ["0.1000001", 1000001n, -7],
+  ["0.09999999", 9999999n, -8],
+  ["0.0999", 999n, -4],
+  ["100M", 1n, 8],
+  ["100000000", 1n, 8],
+  ["99.99999M", 9999999n, 1],
+  ["100.000004M", 100000004n, 0],
+  ["100.1M", 1001n, 5],
+  ["999.9999", 9999999n, -4],
+  ["1000", 1n, 3],
+  ["1k", 1n, 3],
+  ["9.99999", 999999n, -5],
+  ["10", 1n, 1],
+  ["99.9999", 999999n, -4],
+  ["100", 1n, 2],
+  ["9999.999", 9999999n, -3],
+  ["1M", 1n, 6],
+  ["10M", 1n, 7],
+  ["9.999999M", 9999999n, 0],
+  ["0.999999", 999999n, -6],
 ].map(([typed, n, e]) => ({typed, exact: {n, e}}));
 // Entries the dialogue does not understand.
-const garbage = ["abc", "4.7x", "1.2.3", "-5", "4.8kk", "k", ".", "1e3", "4,7k", "+5", "4k7",
-                 "0x10", "5 k", "\u03a94.7k", "4.7k\u03a9", "M1"];
+const garbage = [
+  "abc",
+  "4.7x",
+  "1.2.3",
+  "-5",
+  "4.8kk",
+  "k",
+  ".",
+  "1e3",
+  "4,7k",
+  "+5",
+  "4k7",
+  "0x10",
+  "5 k",
+  "\u03a94.7k",
+  "4.7k\u03a9",
+  "M1",
+];
 
 function entry() {
   const kind = random.below(20);
@@ -212,8 +249,10 @@ function entry() {
   }
   if (kind < 18) {
     // Out of the range on either side.
-    const x = random.below(2) === 0 ? {n: BigInt(1 + random.below(999)), e: -4 - random.below(3)}
-                                    : {n: BigInt(1001 + random.below(9000)), e: 5 + random.below(3)};
+    const x =
+      random.below(2) === 0
+        ? {n: BigInt(1 + random.below(999)), e: -4 - random.below(3)}
+        : {n: BigInt(1001 + random.below(9000)), e: 5 + random.below(3)};
     return {typed: typedForm(x), exact: x};
   }
   return {typed: random.pick(garbage)};
@@ -230,8 +269,11 @@ for (const {typed} of entries) {
 // The lines the program answers each entry with: its two result lines, or its rejection.
 function transcriptAnswers() {
   const input = entries.map(({typed}) => typed + "\n").join("") + "\n";
-  const run = spawnSync(process.execPath, [programPath],
-                        {input, maxBuffer: 1 << 30, encoding: "utf8"});
+  const run = spawnSync(process.execPath, [programPath], {
+    input,
+    maxBuffer: 1 << 30,
+    encoding: "utf8",
+  });
   assert.equal(run.status, 0, run.stderr);
   const lines = run.stdout.split("\r\n");
   const prompt = "Desired value: ";
@@ -253,8 +295,9 @@ function transcriptAnswers() {
 // A row written back as the dialogue's result line.
 function lineOf(row) {
   const head = `Closest ${row.series} value = ${row.closest.padEnd(7)}(`;
-  return row.exact ? head + "exact match)"
-                   : `${head}-${row.below}%=${row.lower},+${row.above}%=${row.upper})`;
+  return row.exact
+    ? head + "exact match)"
+    : `${head}-${row.below}%=${row.lower},+${row.above}%=${row.upper})`;
 }
 
 // ---- the brute-force reference for one row ----
@@ -262,19 +305,21 @@ function lineOf(row) {
 const sameValue = (a, b) => compare(a, b) === 0;
 
 // x times a small Number fraction, as an exact decimal (to a millionth of a millionth).
-const relativeLimit = (x, fraction) =>
-  ({n: x.n * BigInt(Math.round(fraction * 1e12)), e: x.e - 12});
+const relativeLimit = (x, fraction) => ({
+  n: x.n * BigInt(Math.round(fraction * 1e12)),
+  e: x.e - 12,
+});
 // |a - b|, and whether it is below limit.
 const distance = (a, b) => {
   const unit = Math.min(a.e, b.e);
   return {n: abs(atExponent(a, unit) - atExponent(b, unit)), e: unit};
 };
 const within = (a, b, limit) => compare(distance(a, b), limit) < 0;
-const exactMatchLimit = {n: 1n, e: -4};  // 0.0001 ohm
+const exactMatchLimit = {n: 1n, e: -4}; // 0.0001 ohm
 // Single precision holds an entry to about 6e-8 of itself, a series value as well: a millionth
 // keeps clear of both.
 const floatReach = 1e-6;
-const exactBoundReach = 2 ** -23;  // a unit of the entry and of the closest value
+const exactBoundReach = 2 ** -23; // a unit of the entry and of the closest value
 
 const stats = {rows: 0, ties: 0, tiesBelow100: 0, nearTies: 0, nearExactBound: 0};
 
@@ -288,11 +333,13 @@ function checkRow(row, x) {
   const unit = Math.min(x.e, lower.e, upper.e);
   const twice = 2n * atExponent(x, unit);
   const sum = atExponent(lower, unit) + atExponent(upper, unit);
-  const between = !sameValue(lower, upper);  // not at or past an end of the range
+  const between = !sameValue(lower, upper); // not at or past an end of the range
   const tie = between && twice === sum;
   const reach = relativeLimit(x, floatReach);
-  const nearTie = between && !tie &&
-                  within({n: twice, e: unit}, {n: sum, e: unit}, {n: 2n * reach.n, e: reach.e});
+  const nearTie =
+    between &&
+    !tie &&
+    within({n: twice, e: unit}, {n: sum, e: unit}, {n: 2n * reach.n, e: reach.e});
   const nearest = twice < sum ? lower : upper;
   if (tie) {
     ++stats.ties;
@@ -324,8 +371,11 @@ function checkRow(row, x) {
     assert.deepEqual([row.lower, row.upper, row.below, row.above], [null, null, null, null]);
   } else if (compare(distance(x, lower), reach) > 0 && compare(distance(x, upper), reach) > 0) {
     // Away from any series value the neighbours are the series values around the entry.
-    assert.deepEqual([plainText(readNotation(row.lower)), plainText(readNotation(row.upper))],
-                     [plainText(lower), plainText(upper)], "the neighbours");
+    assert.deepEqual(
+      [plainText(readNotation(row.lower)), plainText(readNotation(row.upper))],
+      [plainText(lower), plainText(upper)],
+      "the neighbours"
+    );
   }
   // The window: the closest value times 1 - and 1 + the tolerance, exactly.
   const perMille = BigInt(Math.round(row.tolerance * 10));
@@ -333,62 +383,78 @@ function checkRow(row, x) {
   assert.equal(row.high, plainText({n: closest.n * (1000n + perMille), e: closest.e - 3}));
 }
 
-test("seriesAnswers agrees with the dialogue's lines and the nearest series value on " +
-     `${entryCount} entries`, async () => {
-  const tool = await createTavrimel({tavrimelHost: {}});
-  const answers = transcriptAnswers();
-  let answered = 0;
-  for (let i = 0; i < entries.length; ++i) {
-    const {typed, exact} = entries[i];
-    const rows = tool.seriesAnswers(typed);
-    const lines = answers[i];
-    const context = `entry ${JSON.stringify(typed)}`;
-    if (!lines[0].startsWith("Closest E96 value = ")) {
-      assert.equal(lines.length, 1, context);
-      assert.deepEqual(rows, [], context);
-      continue;
-    }
-    ++answered;
-    assert.deepEqual(rows.map((row) => row.series), seriesNames, context);
-    assert.deepEqual([lineOf(rows[5]), lineOf(rows[3])], lines, context);
-    if (exact) {
-      for (const row of rows) {
-        try {
-          checkRow(row, exact);
-        } catch (error) {
-          error.message = `${context}, ${JSON.stringify(row)}: ${error.message}`;
-          throw error;
+test(
+  "seriesAnswers agrees with the dialogue's lines and the nearest series value on " +
+    `${entryCount} entries`,
+  async () => {
+    const tool = await createTavrimel({tavrimelHost: {}});
+    const answers = transcriptAnswers();
+    let answered = 0;
+    for (let i = 0; i < entries.length; ++i) {
+      const {typed, exact} = entries[i];
+      const rows = tool.seriesAnswers(typed);
+      const lines = answers[i];
+      const context = `entry ${JSON.stringify(typed)}`;
+      if (!lines[0].startsWith("Closest E96 value = ")) {
+        assert.equal(lines.length, 1, context);
+        assert.deepEqual(rows, [], context);
+        continue;
+      }
+      ++answered;
+      assert.deepEqual(
+        rows.map((row) => row.series),
+        seriesNames,
+        context
+      );
+      assert.deepEqual([lineOf(rows[5]), lineOf(rows[3])], lines, context);
+      if (exact) {
+        for (const row of rows) {
+          try {
+            checkRow(row, exact);
+          } catch (error) {
+            error.message = `${context}, ${JSON.stringify(row)}: ${error.message}`;
+            throw error;
+          }
         }
       }
     }
+    // Every kind of entry came: answers and rejections, ties on both sides of 100 ohms.
+    assert.ok(answered > entryCount * 0.8 && answered < entryCount * 0.95, `${answered} answered`);
+    assert.ok(stats.ties > 10000 && stats.tiesBelow100 > 1000, JSON.stringify(stats));
+    console.log(`# ${answered} entries answered of ${entryCount}; rows ${JSON.stringify(stats)}`);
   }
-  // Every kind of entry came: answers and rejections, ties on both sides of 100 ohms.
-  assert.ok(answered > entryCount * 0.8 && answered < entryCount * 0.95, `${answered} answered`);
-  assert.ok(stats.ties > 10000 && stats.tiesBelow100 > 1000, JSON.stringify(stats));
-  console.log(`# ${answered} entries answered of ${entryCount}; rows ${JSON.stringify(stats)}`);
-});
+);
 
 // The calls a page makes: the entry as a string or as the bytes of a line, the empty entry and
 // the rejections, in an instance without a dialogue; and while a dialogue waits for keys.
-test("seriesAnswers takes strings and bytes, and gives [] where the dialogue gives no answer",
-     async () => {
-       const tool = await createTavrimel({tavrimelHost: {}});
-       for (const typed of ["", "   ", "abc", "0.05", "200M", "4.8kk"]) {
-         assert.deepEqual(tool.seriesAnswers(typed), [], JSON.stringify(typed));
-       }
-       const answers = tool.seriesAnswers("4.8k");
-       assert.deepEqual(answers[5], {
-         series: "E96", tolerance: 1, closest: "4.75K", exact: false, lower: "4.75K",
-         upper: "4.87K", below: "1.04", above: "1.45", low: "4702.5", high: "4797.5",
-       });
-       assert.deepEqual(tool.seriesAnswers(new TextEncoder().encode("4.8k")), answers);
-       assert.deepEqual(tool.seriesAnswers(Uint8Array.of(0x32, 0x32, 0x30, 0x00)), []);
-       assert.deepEqual(tool.seriesAnswers("0".repeat(1 << 20) + "4.8k"), answers, "a long line");
-     });
+test("seriesAnswers takes strings and bytes, and gives [] where the dialogue gives no answer", async () => {
+  const tool = await createTavrimel({tavrimelHost: {}});
+  for (const typed of ["", "   ", "abc", "0.05", "200M", "4.8kk"]) {
+    assert.deepEqual(tool.seriesAnswers(typed), [], JSON.stringify(typed));
+  }
+  const answers = tool.seriesAnswers("4.8k");
+  assert.deepEqual(answers[5], {
+    series: "E96",
+    tolerance: 1,
+    closest: "4.75K",
+    exact: false,
+    lower: "4.75K",
+    upper: "4.87K",
+    below: "1.04",
+    above: "1.45",
+    low: "4702.5",
+    high: "4797.5",
+  });
+  assert.deepEqual(tool.seriesAnswers(new TextEncoder().encode("4.8k")), answers);
+  assert.deepEqual(tool.seriesAnswers(Uint8Array.of(0x32, 0x32, 0x30, 0x00)), []);
+  assert.deepEqual(tool.seriesAnswers("0".repeat(1 << 20) + "4.8k"), answers, "a long line");
+});
 
 test("seriesAnswers may be asked while the dialogue waits for keys", async () => {
   let release;
-  const keysLater = new Promise((settle) => { release = settle; });
+  const keysLater = new Promise((settle) => {
+    release = settle;
+  });
   const output = [];
   let waits = 0;
   const host = {
@@ -407,14 +473,29 @@ test("seriesAnswers may be asked while the dialogue waits for keys", async () =>
   await new Promise((settle) => setTimeout(settle, 10));
   assert.ok(output.join("").endsWith("Desired value: "), "the dialogue waits");
   const answers = tool.seriesAnswers("220");
-  assert.deepEqual(answers.map((row) => [row.series, row.closest, row.exact]), [
-    ["E3", "220", true], ["E6", "220", true], ["E12", "220", true], ["E24", "220", true],
-    ["E48", "215", false], ["E96", "221", false], ["E192", "221", false],
-  ]);
+  assert.deepEqual(
+    answers.map((row) => [row.series, row.closest, row.exact]),
+    [
+      ["E3", "220", true],
+      ["E6", "220", true],
+      ["E12", "220", true],
+      ["E24", "220", true],
+      ["E48", "215", false],
+      ["E96", "221", false],
+      ["E192", "221", false],
+    ]
+  );
   release({event: "keys", bytes: new TextEncoder().encode("220\n")});
   assert.equal(await finished, 0);
-  assert.ok(output.join("").endsWith("Desired value: 220\r\n" +
-                                     "Closest E96 value = 221    (-2.27%=215,+0.45%=221)\r\n" +
-                                     "Closest E24 value = 220    (exact match)\r\n" +
-                                     "Desired value: \r\n"), output.join(""));
+  assert.ok(
+    output
+      .join("")
+      .endsWith(
+        "Desired value: 220\r\n" +
+          "Closest E96 value = 221    (-2.27%=215,+0.45%=221)\r\n" +
+          "Closest E24 value = 220    (exact match)\r\n" +
+          "Desired value: \r\n"
+      ),
+    output.join("")
+  );
 });

@@ -38,7 +38,9 @@ test("a drawer's pairs are ranked as exact rationals over every pair say", () =>
   const ohms = ["2200", "4700", "10000"];
   for (const kind of ["series", "parallel"]) {
     for (const target of ["1k", "3k", "6.9k", "12345"]) {
-      const t = rational(String(Number(target.replace("k", "")) * (target.endsWith("k") ? 1000 : 1)));
+      const t = rational(
+        String(Number(target.replace("k", "")) * (target.endsWith("k") ? 1000 : 1))
+      );
       const made = kind === "series" ? series : parallel;
       const all = [];
       for (let i = 0; i < ohms.length; ++i) {
@@ -49,11 +51,16 @@ test("a drawer's pairs are ranked as exact rationals over every pair say", () =>
         }
       }
       // Error, then below before above, then the smaller a.
-      all.sort((x, y) => compare(x.error, y.error) || (y.below - x.below) ||
-                         compare(rational(x.a), rational(y.a)));
+      all.sort(
+        (x, y) =>
+          compare(x.error, y.error) || y.below - x.below || compare(rational(x.a), rational(y.a))
+      );
       const answer = tool.pairs(target, drawer, kind, 6);
-      assert.deepEqual(answer.pairs.map((p) => [p.a, p.b]), all.map((p) => [p.a, p.b]),
-                       `${kind} ${target}`);
+      assert.deepEqual(
+        answer.pairs.map((p) => [p.a, p.b]),
+        all.map((p) => [p.a, p.b]),
+        `${kind} ${target}`
+      );
       assert.equal(answer.closest[0].series, "list");
     }
   }
@@ -65,14 +72,23 @@ test("the answers' shape: used, stock, closest, and each pair's texts", () => {
   assert.equal(answer.stock, true);
   assert.deepEqual(answer.closest, [{series: "E24", closest: "2.7K", exact: true}]);
   assert.equal(answer.pairs.length, 5);
-  assert.deepEqual(answer.pairs[0],
-                   {a: "300", b: "2400", aText: "300", bText: "2.4K", value: "2700", error: "0"});
+  assert.deepEqual(answer.pairs[0], {
+    a: "300",
+    b: "2400",
+    aText: "300",
+    bText: "2.4K",
+    value: "2700",
+    error: "0",
+  });
   for (const pair of answer.pairs) {
     assert.match(pair.a, /^\d+(\.\d+)?$/);
     assert.match(pair.error, /^(0|[+-]\d+(\.\d+)?)$/);
   }
   const joined = tool.pairs("957", "E24+E96", "parallel", 3);
-  assert.deepEqual(joined.closest.map((row) => row.series), ["E24", "E96"]);
+  assert.deepEqual(
+    joined.closest.map((row) => row.series),
+    ["E24", "E96"]
+  );
   // The closest rows are the series answers' own.
   const rows = tool.seriesAnswers("957");
   assert.equal(joined.closest[0].closest, rows.find((r) => r.series === "E24").closest);
@@ -80,8 +96,15 @@ test("the answers' shape: used, stock, closest, and each pair's texts", () => {
 
   const divider = tool.divider("3.3", "0.8", "E24", {minTotal: "10k", maxTotal: "100k"}, 5);
   assert.deepEqual(divider.used, {vin: "3.3", vout: "0.8"});
-  assert.deepEqual(divider.dividers[0], {r1: "75000", r2: "24000", r1Text: "75K", r2Text: "24K",
-                                         total: "99000", vout: "0.8", error: "0"});
+  assert.deepEqual(divider.dividers[0], {
+    r1: "75000",
+    r2: "24000",
+    r1Text: "75K",
+    r2Text: "24K",
+    total: "99000",
+    vout: "0.8",
+    error: "0",
+  });
   const ratio = tool.divider(null, "0.25", "E12", {}, 2);
   assert.deepEqual(ratio.used, {ratio: "0.25"});
   assert.equal(ratio.dividers.length, 2);
@@ -93,31 +116,52 @@ test("the bisection gives what every pair gives, E192 and E24+E96 (the C++ tests
   for (const set of ["E192", "E24+E96"]) {
     for (const target of ["957", "100M"]) {
       for (const kind of ["series", "parallel"]) {
-        assert.deepEqual(tool.pairs(target, set, kind, 10),
-                         tool.pairsByEveryPair(target, set, kind, 10), `${set} ${target} ${kind}`);
+        assert.deepEqual(
+          tool.pairs(target, set, kind, 10),
+          tool.pairsByEveryPair(target, set, kind, 10),
+          `${set} ${target} ${kind}`
+        );
       }
     }
-    for (const [vin, vout, options] of [["3.3", "0.8", {}], ["12", "5", {minTotal: "10k"}],
-                                        [null, "0.1", {maxTotal: "47k"}]]) {
-      assert.deepEqual(tool.divider(vin, vout, set, options, 10),
-                       tool.dividerByEveryPair(vin, vout, set, options, 10), `${set} ${vin} ${vout}`);
+    for (const [vin, vout, options] of [
+      ["3.3", "0.8", {}],
+      ["12", "5", {minTotal: "10k"}],
+      [null, "0.1", {maxTotal: "47k"}],
+    ]) {
+      assert.deepEqual(
+        tool.divider(vin, vout, set, options, 10),
+        tool.dividerByEveryPair(vin, vout, set, options, 10),
+        `${set} ${vin} ${vout}`
+      );
     }
   }
 });
 
 test("rejections name their field", () => {
-  assert.deepEqual(tool.pairs("1.234567890123k", "E24", "series", 5),
-                   {error: "Use at most 12 significant figures", field: "target"});
-  assert.deepEqual(tool.pairs("4k7", "E24", "series", 5),
-                   {error: "Don't understand that, try again", field: "target"});
-  assert.deepEqual(tool.pairs("1k", [], "series", 5),
-                   {error: "The list holds no value", field: "set"});
-  assert.deepEqual(tool.pairs("1k", ["1k", "x"], "series", 5),
-                   {error: "Line 2: Don't understand that, try again", field: "set"});
-  assert.deepEqual(tool.divider("3.3", "3.3", "E24", {}, 5),
-                   {error: "Vout must be below Vin", field: "vout"});
-  assert.deepEqual(tool.divider("5", "1", "E24", {minTotal: "10k", maxTotal: "1k"}, 5),
-                   {error: "The largest total must not be below the smallest", field: "maxTotal"});
+  assert.deepEqual(tool.pairs("1.234567890123k", "E24", "series", 5), {
+    error: "Use at most 12 significant figures",
+    field: "target",
+  });
+  assert.deepEqual(tool.pairs("4k7", "E24", "series", 5), {
+    error: "Don't understand that, try again",
+    field: "target",
+  });
+  assert.deepEqual(tool.pairs("1k", [], "series", 5), {
+    error: "The list holds no value",
+    field: "set",
+  });
+  assert.deepEqual(tool.pairs("1k", ["1k", "x"], "series", 5), {
+    error: "Line 2: Don't understand that, try again",
+    field: "set",
+  });
+  assert.deepEqual(tool.divider("3.3", "3.3", "E24", {}, 5), {
+    error: "Vout must be below Vin",
+    field: "vout",
+  });
+  assert.deepEqual(tool.divider("5", "1", "E24", {minTotal: "10k", maxTotal: "1k"}, 5), {
+    error: "The largest total must not be below the smallest",
+    field: "maxTotal",
+  });
 });
 
 test("a query while a dialogue waits for keys", async () => {

@@ -21,9 +21,12 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const require = createRequire(join(root, 'web/package.json'));
 const {chromium} = require('playwright-core');
 
-export const pagePath = resolve(process.env.TAVRIMEL_PAGE ?? join(root, 'build/wasm/tavrimel.html'));
-export const nativePath =
-    resolve(process.env.TAVRIMEL_NATIVE ?? join(root, 'build/release/app/tavrimel'));
+export const pagePath = resolve(
+  process.env.TAVRIMEL_PAGE ?? join(root, 'build/wasm/tavrimel.html')
+);
+export const nativePath = resolve(
+  process.env.TAVRIMEL_NATIVE ?? join(root, 'build/release/app/tavrimel')
+);
 
 // How long a screen may take to show what the other shows.
 const deadlineMs = 5000;
@@ -41,7 +44,7 @@ export function findChromium() {
       // not in this directory
     }
   }
-  throw new Error('no chromium on PATH (Debian\'s package chromium brings it)');
+  throw new Error("no chromium on PATH (Debian's package chromium brings it)");
 }
 
 // A fresh browser: a profile of its own, nothing in the background that reaches out.
@@ -50,8 +53,12 @@ export function launchBrowser() {
     executablePath: findChromium(),
     headless: true,
     args: [
-      '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
     ],
   });
 }
@@ -113,9 +120,10 @@ export class PageSide {
 
   // Until the tool waits for keys with none left, and the terminal has parsed all it was given.
   async settle(timeout = deadlineMs) {
-    await this.page.waitForFunction(() => window.tavrimelPage.idle(), null,
-                                    {timeout, polling: 10});
-    await this.page.evaluate(() => new Promise((done) => window.tavrimelPage.terminal.write('', done)));
+    await this.page.waitForFunction(() => window.tavrimelPage.idle(), null, {timeout, polling: 10});
+    await this.page.evaluate(
+      () => new Promise((done) => window.tavrimelPage.terminal.write('', done))
+    );
   }
 
   // The bytes typed since the last call, the terminal's reports left out.
@@ -163,8 +171,9 @@ export class PageSide {
       const data = new DataTransfer();
       data.setData('text/plain', pasted);
       const target = document.querySelector('#terminal textarea');
-      target.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true,
-                                                        cancelable: true}));
+      target.dispatchEvent(
+        new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true})
+      );
     }, text);
   }
 
@@ -182,15 +191,18 @@ export class PageSide {
   // longestFrameGap() gives the longest time between two of them (or since the last one) in ms,
   // and how many there were.
   async watchFrames() {
-    await this.page.evaluate(() => new Promise((watching) => {
-      window.frameTimes = [];
-      const drawn = (time) => {
-        window.frameTimes.push(time);
-        requestAnimationFrame(drawn);
-        watching();
-      };
-      requestAnimationFrame(drawn);
-    }));
+    await this.page.evaluate(
+      () =>
+        new Promise((watching) => {
+          window.frameTimes = [];
+          const drawn = (time) => {
+            window.frameTimes.push(time);
+            requestAnimationFrame(drawn);
+            watching();
+          };
+          requestAnimationFrame(drawn);
+        })
+    );
   }
 
   async longestFrameGap() {
@@ -209,8 +221,10 @@ export class PageSide {
     const before = await this.size();
     await this.page.setViewportSize({width, height});
     await this.page.waitForFunction(
-        (columns) => window.tavrimelPage.terminal.cols !== columns, before.columns,
-        {timeout: deadlineMs, polling: 10});
+      (columns) => window.tavrimelPage.terminal.cols !== columns,
+      before.columns,
+      {timeout: deadlineMs, polling: 10}
+    );
   }
 
   async close() {
@@ -223,16 +237,30 @@ export class NativeSide {
   constructor({columns, rows}) {
     this.directory = mkdtempSync(join(tmpdir(), 'tavrimel-web-'));
     const config = join(this.directory, 'tmux.conf');
-    writeFileSync(config, 'set -g status off\nset -g remain-on-exit on\nset -g history-limit 1000\n');
+    writeFileSync(
+      config,
+      'set -g status off\nset -g remain-on-exit on\nset -g history-limit 1000\n'
+    );
     this.socket = join(this.directory, 'socket');
     this.tmuxArguments = ['-S', this.socket, '-f', config];
-    this.tmux('new-session', '-d', '-x', String(columns), '-y', String(rows), '-s', 'native',
-              `exec env LC_ALL=C.UTF-8 ${nativePath}`);
+    this.tmux(
+      'new-session',
+      '-d',
+      '-x',
+      String(columns),
+      '-y',
+      String(rows),
+      '-s',
+      'native',
+      `exec env LC_ALL=C.UTF-8 ${nativePath}`
+    );
   }
 
   tmux(...args) {
-    return execFileSync('tmux', [...this.tmuxArguments, ...args],
-                        {encoding: 'utf8', env: {...process.env, LC_ALL: 'C.UTF-8'}});
+    return execFileSync('tmux', [...this.tmuxArguments, ...args], {
+      encoding: 'utf8',
+      env: {...process.env, LC_ALL: 'C.UTF-8'},
+    });
   }
 
   type(bytes) {
@@ -250,7 +278,9 @@ export class NativeSide {
   screen() {
     const rows = this.tmux('capture-pane', '-p', '-t', 'native').split('\n');
     const [x, y] = this.tmux('display-message', '-p', '-t', 'native', '#{cursor_x} #{cursor_y}')
-                       .trim().split(' ').map(Number);
+      .trim()
+      .split(' ')
+      .map(Number);
     return normalScreen(rows.slice(0, -1), {x, y});
   }
 
@@ -321,7 +351,10 @@ export class Pair {
   async screens(view = (screen) => screen) {
     await this.page.settle();
     const page = view(await this.page.screen());
-    const native = await eventually(() => view(this.native.screen()), (screen) => same(screen, page));
+    const native = await eventually(
+      () => view(this.native.screen()),
+      (screen) => same(screen, page)
+    );
     return {page, native};
   }
 
@@ -345,10 +378,14 @@ export async function withCheckedPage(browser, options, body) {
 }
 
 // What the module itself answers, from an instance of the test's own that runs no dialogue.
-export const fromModule = (page, call, ...args) => page.evaluate(async ([name, given]) => {
-  window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
-  return window.moduleForTests[name](...given);
-}, [call, args]);
+export const fromModule = (page, call, ...args) =>
+  page.evaluate(
+    async ([name, given]) => {
+      window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
+      return window.moduleForTests[name](...given);
+    },
+    [call, args]
+  );
 
 // The terminal still shows only the banner and the first prompt: no panel typed into it.
 export const untouched = async (side, what) => {
@@ -360,7 +397,10 @@ export const untouched = async (side, what) => {
 // The sizes the panels are tried at: a desktop window and a 360 px phone.
 export const desktop = {width: 1000, height: 700};
 export const phone = {width: 360, height: 640};
-export const viewports = [['desktop', desktop], ['phone', phone]];
+export const viewports = [
+  ['desktop', desktop],
+  ['phone', phone],
+];
 
 // One browser for the tests of the file that calls this, launched before them and closed after;
 // the function returned opens a checked page in it (withCheckedPage).

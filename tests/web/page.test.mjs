@@ -9,8 +9,15 @@ import {execFileSync} from 'node:child_process';
 import {dirname, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, nativePath, NativeSide, Pair, PageSide, pagePath} from
-    './harness.mjs';
+import {
+  eventually,
+  launchBrowser,
+  nativePath,
+  NativeSide,
+  Pair,
+  PageSide,
+  pagePath,
+} from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -23,9 +30,9 @@ after(async () => {
 // The native program's answer lines to entries piped in: what the page must show for them.
 const pipedTranscript = (entries) =>
   execFileSync(nativePath, {input: `${entries.join('\n')}\n\n`, encoding: 'utf8'})
-      .split('\r\n')
-      .map((line) => line.replace(/\s+$/u, ''))
-      .filter((line) => line !== '');
+    .split('\r\n')
+    .map((line) => line.replace(/\s+$/u, ''))
+    .filter((line) => line !== '');
 // Its answer to one line: what follows the banner and the line, up to the next prompt.
 const pipedAnswer = (line) => pipedTranscript([line]).slice(5, -1);
 
@@ -87,10 +94,16 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 async function expectFreshDialogue(side, bytes, what) {
   const fresh = new NativeSide(await side.size());
   try {
-    await eventually(() => fresh.screen(), ({rows}) => rows.includes(prompt));
+    await eventually(
+      () => fresh.screen(),
+      ({rows}) => rows.includes(prompt)
+    );
     fresh.type(bytes);
     const page = latestDialogue(await side.screen());
-    const native = await eventually(() => fresh.screen(), (screen) => same(screen, page));
+    const native = await eventually(
+      () => fresh.screen(),
+      (screen) => same(screen, page)
+    );
     assert.deepEqual(page, native, what);
     return page;
   } finally {
@@ -132,8 +145,10 @@ describe('the page beside the native program', () => {
       {keys: ['t:47k', 'ArrowLeft', 'ArrowLeft', 't:.'], line: '4.7k'},
       {keys: ['t:.7k', 'Home', 't:4', 'End', 'Backspace', 't:M'], line: '4.7M'},
       {keys: ['t:7k', 'Control+a', 't:4.', 'Control+e', 'Backspace', 't:K'], line: '4.7K'},
-      {keys: ['t:99 4.7k', 'Control+b', 'Control+b', 'Control+b', 'Control+b', 'Control+u'],
-       line: '4.7k'},
+      {
+        keys: ['t:99 4.7k', 'Control+b', 'Control+b', 'Control+b', 'Control+b', 'Control+u'],
+        line: '4.7k',
+      },
       {keys: ['t:4.7k 99', 'Control+b', 'Control+b', 'Control+b', 'Control+k'], line: '4.7k '},
       {keys: ['t:4.7k 220', 'Control+w'], line: '4.7k '},
       {keys: ['t:one two 1k', 'Alt+b', 'Alt+b', 'Control+k'], line: 'one '},
@@ -238,7 +253,7 @@ describe('the page beside the native program', () => {
     // (bench/page_figures.mjs --paste-lines 17000, 100 KB, in bench/PERFORMANCE.md).
     const lines = ['4.8k', '220', 'abc', '1.5M', '0.05', '4.7kΩ'];
     const unit = `${lines.join('\n')}\n`;
-    const text = unit.repeat(Math.ceil(30 * 1024 / unit.length));
+    const text = unit.repeat(Math.ceil((30 * 1024) / unit.length));
     await withPair({}, async (pair) => {
       await pair.page.watchFrames();
       await pair.keys(async (_, page) => {
@@ -266,11 +281,13 @@ describe('the page beside the native program', () => {
       for (const width of [520, 1000, 400]) {
         await pair.resize(width, 700);
         const {columns} = await pair.page.size();
-        assert.ok(width === 1000 ? columns === wide.columns : columns < wide.columns,
-                  `${columns} columns at ${width} px`);
+        assert.ok(
+          width === 1000 ? columns === wide.columns : columns < wide.columns,
+          `${columns} columns at ${width} px`
+        );
         const {page, native} = await pair.screens(editedLine);
         assert.deepEqual(page, native, `the window resized to ${width} px, ${columns} columns`);
-        assert.equal(page.rows[0].endsWith('7890k'), true, 'the line\'s end is in sight');
+        assert.equal(page.rows[0].endsWith('7890k'), true, "the line's end is in sight");
       }
       await pair.keys(async (keyboard) => {
         await keyboard.press('Home');
@@ -291,31 +308,49 @@ describe('the page beside the native program', () => {
 describe('the end of a dialogue and the next one', () => {
   // How a dialogue may end, and what the screen shows of the tool's rows until then.
   const endings = [
-    {name: 'an empty entry', keys: async (keyboard) => {
-      await enter(keyboard, '4.8k');
-      await keyboard.press('Enter');
-    }},
-    {name: 'Ctrl-D on an empty line', keys: async (keyboard) => {
-      await enter(keyboard, '220');
-      await keyboard.press('Control+d');
-    }},
-    {name: 'Ctrl-C on a line being typed', keys: async (keyboard) => {
-      await keyboard.type('4.7');
-      await keyboard.press('Control+c');
-    }},
+    {
+      name: 'an empty entry',
+      keys: async (keyboard) => {
+        await enter(keyboard, '4.8k');
+        await keyboard.press('Enter');
+      },
+    },
+    {
+      name: 'Ctrl-D on an empty line',
+      keys: async (keyboard) => {
+        await enter(keyboard, '220');
+        await keyboard.press('Control+d');
+      },
+    },
+    {
+      name: 'Ctrl-C on a line being typed',
+      keys: async (keyboard) => {
+        await keyboard.type('4.7');
+        await keyboard.press('Control+c');
+      },
+    },
   ];
   for (const ending of endings) {
     test(`${ending.name} ends it; the page says so and a key starts a new one below`, async () => {
       await withPair({}, async (pair) => {
         await pair.keys(ending.keys);
         assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
-        await eventually(() => pair.native.ended(), (ended) => ended);
+        await eventually(
+          () => pair.native.ended(),
+          (ended) => ended
+        );
         assert.ok(pair.native.ended(), 'the native program has ended too');
         // tmux writes its notice on the pane's last row, scrolling the rest up: the rows are
         // compared with those scrolled off the top.
         const page = {rows: await pair.page.allRows()};
-        assert.deepEqual(toolRows(page.rows, pageWords), toolRows(pair.native.allRows(), paneNotice));
-        assert.ok(page.rows.some((row) => row.startsWith(pageWords)), page.rows.join('\n'));
+        assert.deepEqual(
+          toolRows(page.rows, pageWords),
+          toolRows(pair.native.allRows(), paneNotice)
+        );
+        assert.ok(
+          page.rows.some((row) => row.startsWith(pageWords)),
+          page.rows.join('\n')
+        );
         const last = page.rows[page.rows.length - 1];
         assert.match(last, /Press any key or "New dialogue" to start again\.\]$/u);
         const status = pair.page.page.locator('#status-text');
@@ -331,40 +366,50 @@ describe('the end of a dialogue and the next one', () => {
         assert.equal(await pair.page.page.locator('#restart').isVisible(), false);
         const rows = await pair.page.allRows();
         const earlier = rows.slice(0, rows.lastIndexOf(bannerRow));
-        assert.deepEqual(earlier, page.rows, 'the earlier dialogue and the page\'s words above');
+        assert.deepEqual(earlier, page.rows, "the earlier dialogue and the page's words above");
       });
     });
   }
 
-  test('the key that starts the next dialogue is its first; Enter, Ctrl-C, Ctrl-D only start it',
-       async () => {
+  test('the key that starts the next dialogue is its first; Enter, Ctrl-C, Ctrl-D only start it', async () => {
     // Each case: the keys after the end, the bytes the page's terminal makes of them, and those
     // the new dialogue is given.
     const cases = [
-      {keys: (keyboard) => enter(keyboard, '4.8k'), typed: '4.8k\r', given: '4.8k\r',
-       answer: pipedAnswer('4.8k')},
+      {
+        keys: (keyboard) => enter(keyboard, '4.8k'),
+        typed: '4.8k\r',
+        given: '4.8k\r',
+        answer: pipedAnswer('4.8k'),
+      },
       {keys: (keyboard) => keyboard.press('Enter'), typed: '\r', given: ''},
       {keys: (keyboard) => keyboard.press('Control+c'), typed: '\x03', given: ''},
       {keys: (keyboard) => keyboard.press('Control+d'), typed: '\x04', given: ''},
-      {keys: async (keyboard) => {
-        await keyboard.press('Tab');
-        await keyboard.type('1k');
-      }, typed: '\t1k', given: '\t1k'},
+      {
+        keys: async (keyboard) => {
+          await keyboard.press('Tab');
+          await keyboard.type('1k');
+        },
+        typed: '\t1k',
+        given: '\t1k',
+      },
       {keys: (keyboard) => keyboard.insertText('Ω'), typed: 'Ω', given: 'Ω'},
       {keys: (keyboard) => keyboard.press('ArrowLeft'), typed: '\x1b[D', given: '\x1b[D'},
     ];
     const side = await PageSide.open(browser);
     try {
       for (const {keys, typed, given, answer} of cases) {
-        await side.keyboard.press('Control+c');  // ends the dialogue running, whatever its line
+        await side.keyboard.press('Control+c'); // ends the dialogue running, whatever its line
         await side.settle();
         assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
         await side.takeTyped();
         await keys(side.keyboard);
         await side.settle();
         assert.equal(await side.takeTyped(), typed);
-        assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), true,
-                     `${JSON.stringify(typed)} leaves the new dialogue running`);
+        assert.equal(
+          await side.page.evaluate(() => window.tavrimelPage.running()),
+          true,
+          `${JSON.stringify(typed)} leaves the new dialogue running`
+        );
         const screen = await expectFreshDialogue(side, given, `after ${JSON.stringify(typed)}`);
         if (answer) {
           assert.deepEqual(latestAnswer(screen), answer);
@@ -392,8 +437,10 @@ describe('the end of a dialogue and the next one', () => {
       const all = await side.allRows();
       const earlier = all.slice(0, all.lastIndexOf(bannerRow));
       assert.deepEqual(toolRows(earlier, pageWords), pipedTranscript([]));
-      assert.deepEqual(earlier.slice(-2).map((row) => row.slice(0, 24)),
-                       ['[The dialogue has ended.', 'Press any key or "New di']);
+      assert.deepEqual(
+        earlier.slice(-2).map((row) => row.slice(0, 24)),
+        ['[The dialogue has ended.', 'Press any key or "New di']
+      );
       assert.deepEqual(side.refused, []);
       assert.deepEqual(side.errors, []);
     } finally {
@@ -403,7 +450,7 @@ describe('the end of a dialogue and the next one', () => {
 });
 
 describe('the page itself', () => {
-  test('on a phone: an answer\'s width, and the key buttons type into the tool', async () => {
+  test("on a phone: an answer's width, and the key buttons type into the tool", async () => {
     await withPair({width: 360, height: 640}, async (pair) => {
       const {columns} = await pair.page.size();
       assert.ok(columns >= 54, `${columns} columns on a 360 px screen`);
@@ -414,13 +461,17 @@ describe('the page itself', () => {
       await pair.keys(() => up.click());
       const screen = await expectSameScreens(pair, 'the Up button');
       assert.equal(screen.rows[screen.cursor.y], 'Desired value: 4.8k');
-      assert.equal(await pair.page.page.evaluate(
-                       () => document.activeElement?.classList.contains('xterm-helper-textarea')),
-                   true, 'the terminal keeps the focus, so a phone keeps its keyboard');
+      assert.equal(
+        await pair.page.page.evaluate(() =>
+          document.activeElement?.classList.contains('xterm-helper-textarea')
+        ),
+        true,
+        'the terminal keeps the focus, so a phone keeps its keyboard'
+      );
     });
   });
 
-  test('a screen reader has the document, the terminal\'s text and a live status', async () => {
+  test("a screen reader has the document, the terminal's text and a live status", async () => {
     const side = await PageSide.open(browser);
     try {
       const {page} = side;
@@ -430,7 +481,10 @@ describe('the page itself', () => {
       await side.settle();
       // xterm.js's screen reader mode keeps the rows as text in an accessibility tree.
       const tree = page.locator('.xterm-accessibility-tree');
-      await eventually(() => tree.textContent(), (text) => text.includes('Closest E96 value'));
+      await eventually(
+        () => tree.textContent(),
+        (text) => text.includes('Closest E96 value')
+      );
       assert.match(await tree.textContent(), /Closest E96 value = 4\.75K/u);
       assert.equal(await page.getAttribute('#status', 'aria-live'), 'polite');
       assert.equal(await page.locator('aside#bands').count(), 1);
@@ -442,23 +496,25 @@ describe('the page itself', () => {
 
   test('by keyboard alone: Escape then Tab leaves the terminal, which says so', async () => {
     // Where the focus is: in the terminal, after it in the page or before it (the page itself).
-    const focusPlace = (side) => side.page.evaluate(() => {
-      const terminal = document.getElementById('terminal');
-      const focused = document.activeElement;
-      if (terminal.contains(focused)) {
-        return 'the terminal';
-      }
-      const after = terminal.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING;
-      return after ? 'after the terminal' : 'before the terminal';
-    });
+    const focusPlace = (side) =>
+      side.page.evaluate(() => {
+        const terminal = document.getElementById('terminal');
+        const focused = document.activeElement;
+        if (terminal.contains(focused)) {
+          return 'the terminal';
+        }
+        const after = terminal.compareDocumentPosition(focused) & Node.DOCUMENT_POSITION_FOLLOWING;
+        return after ? 'after the terminal' : 'before the terminal';
+      });
     await withPair({}, async (pair) => {
       const {page} = pair.page;
       // The way out is the terminal's description, as a screen reader gets it from the browser,
       // and on the page beside the terminal.
       const cdp = await pair.page.context.newCDPSession(page);
       const {nodes} = await cdp.send('Accessibility.getFullAXTree');
-      const input = nodes.find((node) => node.role?.value === 'textbox' &&
-                                         node.name?.value === 'Terminal input');
+      const input = nodes.find(
+        (node) => node.role?.value === 'textbox' && node.name?.value === 'Terminal input'
+      );
       assert.match(input?.description?.value ?? '', /to leave it, press Escape, then Tab/u);
       assert.equal(await page.getByText('to leave it, press Escape, then Tab').isVisible(), true);
 
@@ -488,13 +544,14 @@ describe('the page itself', () => {
     });
   });
 
-  test('the key buttons\' names begin with what they show', async () => {
+  test("the key buttons' names begin with what they show", async () => {
     const side = await PageSide.open(browser);
     try {
       const buttons = side.page.locator('#keys button');
       const shown = await buttons.evaluateAll((all) => all.map((button) => button.textContent));
-      const names = [...(await side.page.locator('#keys').ariaSnapshot())
-                         .matchAll(/button "([^"]*)"/gu)].map((match) => match[1]);
+      const names = [
+        ...(await side.page.locator('#keys').ariaSnapshot()).matchAll(/button "([^"]*)"/gu),
+      ].map((match) => match[1]);
       assert.equal(names.length, shown.length, names.join(', '));
       for (const [index, name] of names.entries()) {
         assert.ok(name.startsWith(shown[index]), `"${name}" shows "${shown[index]}"`);
@@ -506,13 +563,16 @@ describe('the page itself', () => {
 });
 
 describe('copying', () => {
-  test('Ctrl+C or Cmd+C with text selected copies it; without, Ctrl-C is the tool\'s', async () => {
+  test("Ctrl+C or Cmd+C with text selected copies it; without, Ctrl-C is the tool's", async () => {
     await withPair({}, async (pair) => {
       await pair.page.allowClipboard();
       await pair.keys((keyboard) => enter(keyboard, '4.8k'));
       const [e96, e24] = pipedAnswer('4.8k');
       // Each row selected as a mouse would, then the key: the row on the clipboard, nothing typed.
-      for (const [key, row] of [['Control+c', e96], ['Meta+c', e24]]) {
+      for (const [key, row] of [
+        ['Control+c', e96],
+        ['Meta+c', e24],
+      ]) {
         await pair.keys(async (_, side) => {
           await side.page.evaluate((text) => {
             const {terminal} = window.tavrimelPage;
@@ -533,7 +593,10 @@ describe('copying', () => {
       // The selection went with the copy: Ctrl-C ends the dialogue, as in the native program.
       await pair.keys((keyboard) => keyboard.press('Control+c'));
       assert.equal(await pair.page.page.evaluate(() => window.tavrimelPage.running()), false);
-      await eventually(() => pair.native.ended(), (ended) => ended);
+      await eventually(
+        () => pair.native.ended(),
+        (ended) => ended
+      );
       assert.ok(pair.native.ended());
     });
   });
@@ -549,23 +612,31 @@ describe('copying', () => {
         await keys();
         await side.settle();
         await button.click();
-        await eventually(() => side.page.locator('#status-text').textContent(),
-                         (text) => text.includes('copied'));
+        await eventually(
+          () => side.page.locator('#status-text').textContent(),
+          (text) => text.includes('copied')
+        );
         return side.clipboard();
       };
       for (const entry of ['4.8k', 'abc', '220', '101M']) {
         const copied = await copiedAfter(() => enter(side.keyboard, entry));
         assert.equal(copied, pipedAnswer(entry).join('\n'), `the answer to ${entry}`);
-        assert.equal(await side.page.evaluate(
-                         () => document.activeElement?.classList.contains('xterm-helper-textarea')),
-                     true, 'the terminal keeps the focus');
+        assert.equal(
+          await side.page.evaluate(() =>
+            document.activeElement?.classList.contains('xterm-helper-textarea')
+          ),
+          true,
+          'the terminal keeps the focus'
+        );
         await side.page.evaluate(() => navigator.clipboard.writeText(''));
       }
       const last = pipedAnswer('1.5M').join('\n');
       assert.equal(await copiedAfter(() => side.paste('4.8k\nabc\n1.5M\n')), last, 'a paste');
       assert.equal(await copiedAfter(() => side.keyboard.press('Enter')), last, 'after the end');
-      assert.match(await side.page.locator('#status-text').textContent(),
-                   /copied\. The dialogue has ended\./u);
+      assert.match(
+        await side.page.locator('#status-text').textContent(),
+        /copied\. The dialogue has ended\./u
+      );
       assert.deepEqual(side.errors, []);
     } finally {
       await side.close();
@@ -576,27 +647,49 @@ describe('copying', () => {
 describe('the colour bands beside the terminal', () => {
   // What a screen reader reads of the pictures, E96 first: each figure's name, its caption.
   const bandTexts = (page) =>
-    page.locator('#bands figure').evaluateAll((figures) => figures.map(
-        (figure) => figure.querySelector('figcaption').textContent));
+    page
+      .locator('#bands figure')
+      .evaluateAll((figures) =>
+        figures.map((figure) => figure.querySelector('figcaption').textContent)
+      );
   const bandsAfter = async (side, entry, expected) => {
     await enter(side.keyboard, entry);
     await side.settle();
-    return eventually(() => bandTexts(side.page),
-                      (texts) => JSON.stringify(texts) === JSON.stringify(expected));
+    return eventually(
+      () => bandTexts(side.page),
+      (texts) => JSON.stringify(texts) === JSON.stringify(expected)
+    );
   };
 
   test('each answer shows the bands of its closest values; a rejected entry none', async () => {
     const cases = [
-      {entry: '4.8k', bands: ['E96 4.75K: yellow, violet, green, brown, brown',
-                              'E24 4.7K: yellow, violet, red, gold']},
+      {
+        entry: '4.8k',
+        bands: [
+          'E96 4.75K: yellow, violet, green, brown, brown',
+          'E24 4.7K: yellow, violet, red, gold',
+        ],
+      },
       {entry: 'abc', bands: []},
-      {entry: '0.1', bands: ['E96 0.100: brown, black, black, pink, brown',
-                             'E24 0.10: brown, black, silver, gold']},
+      {
+        entry: '0.1',
+        bands: [
+          'E96 0.100: brown, black, black, pink, brown',
+          'E24 0.10: brown, black, silver, gold',
+        ],
+      },
       {entry: '101M', bands: []},
-      {entry: '100M', bands: ['E96 100M: brown, black, black, blue, brown',
-                              'E24 100M: brown, black, violet, gold']},
-      {entry: '  2.2m ', bands: ['E96 2.21M: red, red, brown, yellow, brown',
-                                  'E24 2.2M: red, red, green, gold']},
+      {
+        entry: '100M',
+        bands: [
+          'E96 100M: brown, black, black, blue, brown',
+          'E24 100M: brown, black, violet, gold',
+        ],
+      },
+      {
+        entry: '  2.2m ',
+        bands: ['E96 2.21M: red, red, brown, yellow, brown', 'E24 2.2M: red, red, green, gold'],
+      },
     ];
     const side = await PageSide.open(browser);
     try {
@@ -609,8 +702,10 @@ describe('the colour bands beside the terminal', () => {
           assert.equal(await figure.count(), 1, text);
           const drawn = await figure.locator('svg rect').count();
           assert.equal(drawn, 1 + text.split(', ').length, `${text}: the body and its bands`);
-          assert.equal(await side.page.locator('#bands figure').nth(index).getAttribute(
-                           'data-series'), text.slice(0, 3));
+          assert.equal(
+            await side.page.locator('#bands figure').nth(index).getAttribute('data-series'),
+            text.slice(0, 3)
+          );
         }
       }
       assert.equal((await side.size()).columns, columns, 'the bands take no column');
@@ -621,7 +716,7 @@ describe('the colour bands beside the terminal', () => {
     }
   });
 
-  test('the end leaves the last answer\'s bands; the next dialogue starts with none', async () => {
+  test("the end leaves the last answer's bands; the next dialogue starts with none", async () => {
     const last = ['E96 221: red, red, brown, black, brown', 'E24 220: red, red, brown, gold'];
     const side = await PageSide.open(browser);
     try {
@@ -636,8 +731,13 @@ describe('the colour bands beside the terminal', () => {
       // A paste of several lines: the bands of its last answer.
       await side.paste('4.8k\nabc\n220\n');
       await side.settle();
-      assert.deepEqual(await eventually(() => bandTexts(side.page),
-                                        (texts) => texts.length === 2), last);
+      assert.deepEqual(
+        await eventually(
+          () => bandTexts(side.page),
+          (texts) => texts.length === 2
+        ),
+        last
+      );
       await side.keyboard.type('4.8');
       await side.keyboard.press('Control+c');
       await side.settle();

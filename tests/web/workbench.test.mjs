@@ -10,7 +10,14 @@ import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {eventually, launchBrowser, nativePath, Pair, PageSide, withCheckedPage} from './harness.mjs';
+import {
+  eventually,
+  launchBrowser,
+  nativePath,
+  Pair,
+  PageSide,
+  withCheckedPage,
+} from './harness.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
@@ -33,24 +40,25 @@ const enter = async (side, text) => {
 // The native program's lines for entries piped in, trailing blanks left out.
 const pipedTranscript = (entries) =>
   execFileSync(nativePath, {input: `${entries.join('\n')}\n\n`, encoding: 'utf8'})
-      .split('\r\n')
-      .map((line) => line.replace(/\s+$/u, ''))
-      .filter((line) => line !== '');
+    .split('\r\n')
+    .map((line) => line.replace(/\s+$/u, ''))
+    .filter((line) => line !== '');
 
 // The table in the Series panel as text: its caption, its column headings, and each row's cells,
 // the row's heading first; null when the panel has no table.
-const seriesTable = (page) => page.evaluate(() => {
-  const table = document.querySelector('#series-panel table');
-  if (!table) {
-    return null;
-  }
-  const cells = (row) => [...row.cells].map((cell) => cell.textContent);
-  return {
-    caption: table.caption?.textContent ?? null,
-    headings: cells(table.tHead.rows[0]),
-    rows: [...table.tBodies[0].rows].map(cells),
-  };
-});
+const seriesTable = (page) =>
+  page.evaluate(() => {
+    const table = document.querySelector('#series-panel table');
+    if (!table) {
+      return null;
+    }
+    const cells = (row) => [...row.cells].map((cell) => cell.textContent);
+    return {
+      caption: table.caption?.textContent ?? null,
+      headings: cells(table.tHead.rows[0]),
+      rows: [...table.tBodies[0].rows].map(cells),
+    };
+  });
 
 const bandTexts = (page) => page.locator('#bands figure figcaption').allTextContents();
 
@@ -61,63 +69,90 @@ const tableAfter = async (side, entry, holds) => {
 };
 
 // What the module itself answers, from an instance of its own that runs no dialogue.
-const moduleAnswers = (page, entry) => page.evaluate(async (typed) => {
-  window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
-  return window.moduleForTests.seriesAnswers(typed);
-}, entry);
+const moduleAnswers = (page, entry) =>
+  page.evaluate(async (typed) => {
+    window.moduleForTests ??= await window.tavrimelFactory({tavrimelHost: {}});
+    return window.moduleForTests.seriesAnswers(typed);
+  }, entry);
 
 // The rows the panel must show for the module's answers: the series, its tolerance, the closest
 // value, both neighbours with their deviations (or that the match is exact), and the window.
-const rowsFor = (answers) => answers.map((answer) => [
-  `${answer.series} ±${answer.tolerance}%`, answer.closest,
-  ...(answer.exact ? ['exact match']
-                   : [`${answer.lower} \u2212${answer.below}%`, `${answer.upper} +${answer.above}%`]),
-  `${answer.low} to ${answer.high} \u03a9`,
-]);
+const rowsFor = (answers) =>
+  answers.map((answer) => [
+    `${answer.series} ±${answer.tolerance}%`,
+    answer.closest,
+    ...(answer.exact
+      ? ['exact match']
+      : [`${answer.lower} \u2212${answer.below}%`, `${answer.upper} +${answer.above}%`]),
+    `${answer.low} to ${answer.high} \u03a9`,
+  ]);
 
 // A result line of the dialogue as a row of the table would say it.
 const fromResultLine = (line) => {
-  const match = /^Closest (E\d+) value = (\S+) +\((?:exact match|-([\d.]+)%=([^,]+),\+([\d.]+)%=([^)]+))\)$/u
-                    .exec(line);
+  const match =
+    /^Closest (E\d+) value = (\S+) +\((?:exact match|-([\d.]+)%=([^,]+),\+([\d.]+)%=([^)]+))\)$/u.exec(
+      line
+    );
   assert.ok(match, `a result line: ${line}`);
   const [, series, closest, below, lower, above, upper] = match;
-  return below === undefined ? [series, closest, 'exact match']
-                             : [series, closest, `${lower} \u2212${below}%`, `${upper} +${above}%`];
+  return below === undefined
+    ? [series, closest, 'exact match']
+    : [series, closest, `${lower} \u2212${below}%`, `${upper} +${above}%`];
 };
 
 describe('the workbench frame', () => {
   test('the terminal first, then the tools as tabs, each with its own address', async () => {
     await withPage({}, async (side) => {
       const {page} = side;
-      assert.equal(await page.evaluate(() => {
-        const console = document.getElementById('console');
-        const tools = document.getElementById('workbench');
-        return Boolean(console.compareDocumentPosition(tools) & Node.DOCUMENT_POSITION_FOLLOWING);
-      }), true, 'the terminal comes before the tools');
-      assert.equal(await page.evaluate(
-                       () => document.activeElement?.classList.contains('xterm-helper-textarea')),
-                   true, 'the terminal has the focus');
+      assert.equal(
+        await page.evaluate(() => {
+          const console = document.getElementById('console');
+          const tools = document.getElementById('workbench');
+          return Boolean(console.compareDocumentPosition(tools) & Node.DOCUMENT_POSITION_FOLLOWING);
+        }),
+        true,
+        'the terminal comes before the tools'
+      );
+      assert.equal(
+        await page.evaluate(() =>
+          document.activeElement?.classList.contains('xterm-helper-textarea')
+        ),
+        true,
+        'the terminal has the focus'
+      );
 
       const tablist = page.getByRole('tablist', {name: 'Tools'});
-      assert.deepEqual(await tablist.getByRole('tab').allTextContents(),
-                       ['Series', 'Pairs', 'Divider', 'Read a resistor', 'Parts list', 'Help']);
-      const state = () => page.evaluate(() => ({
-        selected: [...document.querySelectorAll('[role="tab"]')]
-                      .filter((tab) => tab.getAttribute('aria-selected') === 'true')
-                      .map((tab) => tab.textContent),
-        focused: document.activeElement?.textContent ?? null,
-        shown: [...document.querySelectorAll('[role="tabpanel"]')]
-                   .filter((panel) => !panel.hidden).map((panel) => panel.id),
-        reachable: [...document.querySelectorAll('[role="tab"]')]
-                       .filter((tab) => tab.tabIndex === 0).map((tab) => tab.textContent),
-        address: window.location.hash,
-      }));
+      assert.deepEqual(await tablist.getByRole('tab').allTextContents(), [
+        'Series',
+        'Pairs',
+        'Divider',
+        'Read a resistor',
+        'Parts list',
+        'Help',
+      ]);
+      const state = () =>
+        page.evaluate(() => ({
+          selected: [...document.querySelectorAll('[role="tab"]')]
+            .filter((tab) => tab.getAttribute('aria-selected') === 'true')
+            .map((tab) => tab.textContent),
+          focused: document.activeElement?.textContent ?? null,
+          shown: [...document.querySelectorAll('[role="tabpanel"]')]
+            .filter((panel) => !panel.hidden)
+            .map((panel) => panel.id),
+          reachable: [...document.querySelectorAll('[role="tab"]')]
+            .filter((tab) => tab.tabIndex === 0)
+            .map((tab) => tab.textContent),
+          address: window.location.hash,
+        }));
       const series = {selected: ['Series'], shown: ['series-panel'], reachable: ['Series']};
       const help = {selected: ['Help'], shown: ['help-panel'], reachable: ['Help']};
       const pairs = {selected: ['Pairs'], shown: ['pair-panel'], reachable: ['Pairs']};
       const divider = {selected: ['Divider'], shown: ['divider-panel'], reachable: ['Divider']};
-      const read = {selected: ['Read a resistor'], shown: ['read-panel'],
-                    reachable: ['Read a resistor']};
+      const read = {
+        selected: ['Read a resistor'],
+        shown: ['read-panel'],
+        reachable: ['Read a resistor'],
+      };
       const list = {selected: ['Parts list'], shown: ['list-panel'], reachable: ['Parts list']};
       const {address: _, focused: __, ...first} = await state();
       assert.deepEqual(first, series, 'the Series tab first');
@@ -149,14 +184,22 @@ describe('the workbench frame', () => {
     });
 
     // Each address opens its tab; one the page does not know, the first.
-    for (const [hash, shown] of [['#help', 'help-panel'], ['#series', 'series-panel'],
-                                 ['#pair', 'pair-panel'], ['#divider', 'divider-panel'],
-                                 ['#read', 'read-panel'],
-                                 ['#list', 'list-panel'],
-                                 ['#nothing', 'series-panel'], ['#help=4.8k', 'help-panel']]) {
+    for (const [hash, shown] of [
+      ['#help', 'help-panel'],
+      ['#series', 'series-panel'],
+      ['#pair', 'pair-panel'],
+      ['#divider', 'divider-panel'],
+      ['#read', 'read-panel'],
+      ['#list', 'list-panel'],
+      ['#nothing', 'series-panel'],
+      ['#help=4.8k', 'help-panel'],
+    ]) {
       await withPage({hash}, async (side) => {
-        const panels = await side.page.evaluate(() => [...document.querySelectorAll(
-            '[role="tabpanel"]')].filter((panel) => !panel.hidden).map((panel) => panel.id));
+        const panels = await side.page.evaluate(() =>
+          [...document.querySelectorAll('[role="tabpanel"]')]
+            .filter((panel) => !panel.hidden)
+            .map((panel) => panel.id)
+        );
         assert.deepEqual(panels, [shown], hash);
         const {rows} = await side.screen();
         assert.equal(rows[rows.length - 1], 'Desired value:', `${hash}: nothing typed`);
@@ -171,7 +214,11 @@ describe('the workbench frame', () => {
     assert.ok(places.length > 0, 'the help has places to link to');
     for (const place of places) {
       await withPage({hash: `#${place}`}, async (side) => {
-        assert.equal(await side.page.getByRole('tabpanel', {name: 'Help'}).isVisible(), true, place);
+        assert.equal(
+          await side.page.getByRole('tabpanel', {name: 'Help'}).isVisible(),
+          true,
+          place
+        );
         assert.equal(await side.page.locator(`[id="${place}"]`).isVisible(), true, place);
       });
     }
@@ -181,8 +228,11 @@ describe('the workbench frame', () => {
         const template = document.createElement('template');
         template.innerHTML = html;
         const panel = document.getElementById('help-panel');
-        return {inPanel: words(panel.textContent), written: words(template.content.textContent),
-                scripts: panel.querySelectorAll('script, style').length};
+        return {
+          inPanel: words(panel.textContent),
+          written: words(template.content.textContent),
+          scripts: panel.querySelectorAll('script, style').length,
+        };
       }, fragment);
       assert.ok(written.length > 0);
       assert.equal(inPanel, written);
@@ -198,15 +248,31 @@ describe('the workbench frame', () => {
       const assemble = (help) => {
         const file = join(directory, 'help.html');
         writeFileSync(file, help);
-        return spawnSync('node', [join(root, 'web/assemble.mjs'), '--module', module, '--out',
-                                  join(directory, 'page.html'), '--help', file],
-                         {encoding: 'utf8'});
+        return spawnSync(
+          'node',
+          [
+            join(root, 'web/assemble.mjs'),
+            '--module',
+            module,
+            '--out',
+            join(directory, 'page.html'),
+            '--help',
+            file,
+          ],
+          {encoding: 'utf8'}
+        );
       };
       assert.equal(assemble('<h2>Help</h2><p>Plain <a href="#series">words</a>.</p>').status, 0);
-      for (const help of ['<p>x</p><script>alert(1)</script>', '<p onclick="alert(1)">x</p>',
-                          '<style>p {}</style>', '<p style="color: red">x</p>',
-                          '<a href="javascript:alert(1)">x</a>', '<h1>Help</h1>',
-                          '<!-- tavrimel:scripts -->', '<SCRIPT src="x.js"></SCRIPT>']) {
+      for (const help of [
+        '<p>x</p><script>alert(1)</script>',
+        '<p onclick="alert(1)">x</p>',
+        '<style>p {}</style>',
+        '<p style="color: red">x</p>',
+        '<a href="javascript:alert(1)">x</a>',
+        '<h1>Help</h1>',
+        '<!-- tavrimel:scripts -->',
+        '<SCRIPT src="x.js"></SCRIPT>',
+      ]) {
         const {status, stderr} = assemble(help);
         assert.equal(status, 1, help);
         assert.match(stderr, /the page does not take/u, help);
@@ -216,19 +282,22 @@ describe('the workbench frame', () => {
     }
   });
 
-  test('the page\'s policy lets no text be run as a script, and the page needs none', async () => {
+  test("the page's policy lets no text be run as a script, and the page needs none", async () => {
     const side = await PageSide.open(browser);
     try {
       // Opened again with a listener for what the policy refuses in place before any script.
       await side.page.addInitScript(() => {
         window.violations = [];
-        document.addEventListener('securitypolicyviolation',
-                                  (event) => window.violations.push(event.violatedDirective));
+        document.addEventListener('securitypolicyviolation', (event) =>
+          window.violations.push(event.violatedDirective)
+        );
       });
       await side.page.reload();
       await side.settle();
-      const policy = await side.page.getAttribute('meta[http-equiv="Content-Security-Policy"]',
-                                                  'content');
+      const policy = await side.page.getAttribute(
+        'meta[http-equiv="Content-Security-Policy"]',
+        'content'
+      );
       assert.doesNotMatch(policy, /'unsafe-eval'/u);
       assert.match(policy, /script-src [^;]*'wasm-unsafe-eval'/u);
       await enter(side, '4.8k');
@@ -237,7 +306,10 @@ describe('the workbench frame', () => {
       await side.page.locator('#restart').click();
       await side.settle();
       await enter(side, '220');
-      await eventually(() => seriesTable(side.page), (table) => table?.rows.length === 7);
+      await eventually(
+        () => seriesTable(side.page),
+        (table) => table?.rows.length === 7
+      );
       assert.deepEqual(await side.page.evaluate(() => window.violations), []);
       assert.deepEqual(side.errors, []);
       assert.deepEqual(side.refused, []);
@@ -250,11 +322,22 @@ describe('the workbench frame', () => {
 describe('the Series panel', () => {
   // Entries of every kind of answer: neighbours in both series, an exact match in one series and
   // in all, the range's ends, a suffix with blanks around, and the rejections.
-  const entries = ['4.8k', '220', 'abc', '0.1', '0.05', '1k', '100M', '101M', '  2.2m ', '999.9999',
-                   '8.64k', '0.23'];
+  const entries = [
+    '4.8k',
+    '220',
+    'abc',
+    '0.1',
+    '0.05',
+    '1k',
+    '100M',
+    '101M',
+    '  2.2m ',
+    '999.9999',
+    '8.64k',
+    '0.23',
+  ];
 
-  test('a table of every series for each answer, as the module gives it; none for a rejection',
-       async () => {
+  test('a table of every series for each answer, as the module gives it; none for a rejection', async () => {
     const transcript = pipedTranscript(entries);
     await withPage({}, async (side) => {
       for (const entry of entries) {
@@ -262,8 +345,11 @@ describe('the Series panel', () => {
         const at = transcript.indexOf(`Desired value: ${entry}`.replace(/\s+$/u, ''));
         const lines = transcript.slice(at + 1, at + 3).filter((line) => line.startsWith('Closest'));
         assert.equal(answers.length, lines.length === 2 ? 7 : 0, `${entry}: ${lines}`);
-        const table = await tableAfter(side, entry, (shown) =>
-            JSON.stringify(shown?.rows ?? []) === JSON.stringify(rowsFor(answers)));
+        const table = await tableAfter(
+          side,
+          entry,
+          (shown) => JSON.stringify(shown?.rows ?? []) === JSON.stringify(rowsFor(answers))
+        );
         if (answers.length === 0) {
           assert.equal(table, null, `"${entry}" has no answer: no table`);
           assert.deepEqual(await bandTexts(side.page), [], `"${entry}": no bands`);
@@ -271,9 +357,17 @@ describe('the Series panel', () => {
         }
         assert.deepEqual(table.rows, rowsFor(answers), `"${entry}": the module's answers`);
         assert.equal(table.caption, `The closest value to \u201c${entry}\u201d in each series`);
-        assert.deepEqual(table.headings, ['Series', 'Closest', 'Below', 'Above', '\u00b1 tolerance']);
-        assert.deepEqual(table.rows.map((row) => row[0].split(' ')[0]),
-                         ['E3', 'E6', 'E12', 'E24', 'E48', 'E96', 'E192']);
+        assert.deepEqual(table.headings, [
+          'Series',
+          'Closest',
+          'Below',
+          'Above',
+          '\u00b1 tolerance',
+        ]);
+        assert.deepEqual(
+          table.rows.map((row) => row[0].split(' ')[0]),
+          ['E3', 'E6', 'E12', 'E24', 'E48', 'E96', 'E192']
+        );
         // The E96 and E24 rows say what the dialogue's lines say.
         for (const line of lines) {
           const [series, ...said] = fromResultLine(line);
@@ -284,8 +378,10 @@ describe('the Series panel', () => {
         const named = side.page.getByRole('table', {name: table.caption});
         assert.equal(await named.count(), 1);
         assert.equal(await named.getByRole('columnheader').count(), 5);
-        assert.deepEqual(await named.getByRole('rowheader').allTextContents(),
-                         table.rows.map((row) => row[0]));
+        assert.deepEqual(
+          await named.getByRole('rowheader').allTextContents(),
+          table.rows.map((row) => row[0])
+        );
       }
     });
   });
@@ -304,18 +400,30 @@ describe('the Series panel', () => {
     ];
     await withPage({}, async (side) => {
       const table = await tableAfter(side, '4.8k', (shown) => shown?.rows.length === 7);
-      assert.deepEqual(table.rows.map((row) => [row[0], row[1], row[row.length - 1]]), expected);
+      assert.deepEqual(
+        table.rows.map((row) => [row[0], row[1], row[row.length - 1]]),
+        expected
+      );
       // Both neighbours, each before its deviation.
-      assert.deepEqual(table.rows.map((row) => row.slice(2, 4).map((cell) => cell.split(' ')[0])),
-                       [['4.7K', '10K'], ['4.7K', '6.8K'], ['4.7K', '5.6K'], ['4.7K', '5.1K'],
-                        ['4.64K', '4.87K'], ['4.75K', '4.87K'], ['4.75K', '4.81K']]);
+      assert.deepEqual(
+        table.rows.map((row) => row.slice(2, 4).map((cell) => cell.split(' ')[0])),
+        [
+          ['4.7K', '10K'],
+          ['4.7K', '6.8K'],
+          ['4.7K', '5.6K'],
+          ['4.7K', '5.1K'],
+          ['4.64K', '4.87K'],
+          ['4.75K', '4.87K'],
+          ['4.75K', '4.81K'],
+        ]
+      );
     });
   });
 
   test('the line that ends a dialogue keeps the table; a new dialogue starts with none', async () => {
     await withPage({}, async (side) => {
       const answered = await tableAfter(side, '220', (shown) => shown?.rows.length === 7);
-      assert.equal(answered?.rows.length, 7, 'the answer\'s table');
+      assert.equal(answered?.rows.length, 7, "the answer's table");
       await enter(side, '');
       assert.equal(await side.page.evaluate(() => window.tavrimelPage.running()), false);
       assert.deepEqual(await seriesTable(side.page), answered, 'the empty entry keeps it');
@@ -353,7 +461,14 @@ describe('links to an answer', () => {
       const steps = await side.page.evaluate(() => window.history.length);
       for (const {entry, hash} of cases) {
         await enter(side, entry);
-        assert.equal(await eventually(() => address(side), (now) => now === hash), hash, entry);
+        assert.equal(
+          await eventually(
+            () => address(side),
+            (now) => now === hash
+          ),
+          hash,
+          entry
+        );
         if (hash === '#series') {
           continue;
         }
@@ -361,8 +476,10 @@ describe('links to an answer', () => {
         assert.equal(here.table?.rows.length, 7, entry);
         assert.equal(here.bands.length, 2, entry);
         await withPage({hash}, async (elsewhere) => {
-          const there = await eventually(() => shown(elsewhere),
-                                         (what) => what.table !== null && what.bands.length === 2);
+          const there = await eventually(
+            () => shown(elsewhere),
+            (what) => what.table !== null && what.bands.length === 2
+          );
           assert.deepEqual(there.table, here.table, `${hash}: the same rows`);
           assert.deepEqual(there.bands, here.bands, `${hash}: the same bands`);
           // The same answer in the terminal: the banner, the entry, its two lines, the prompt.
@@ -375,16 +492,18 @@ describe('links to an answer', () => {
       assert.equal(await address(side), '#help');
       await side.page.getByRole('tab', {name: 'Series'}).click();
       assert.equal(await address(side), '#series=100M');
-      assert.equal(await side.page.evaluate(() => window.history.length), steps,
-                   'the address changed in place, with no step in the history');
+      assert.equal(
+        await side.page.evaluate(() => window.history.length),
+        steps,
+        'the address changed in place, with no step in the history'
+      );
       assert.deepEqual(side.errors, []);
     } finally {
       await side.close();
     }
   });
 
-  test('a link\'s entry is typed as one line without control characters, never as an end',
-       async () => {
+  test("a link's entry is typed as one line without control characters, never as an end", async () => {
     const cases = [
       {hash: '#series=2%0D20', line: '220'},
       {hash: '#series=4.%1B%5BD7k%0A', line: '4.[D7k'},
@@ -416,8 +535,10 @@ describe('links to an answer', () => {
       await side.page.evaluate(() => {
         window.location.hash = '#series=220';
       });
-      const table = await eventually(() => seriesTable(side.page),
-                                     (shown) => shown?.caption.includes('220'));
+      const table = await eventually(
+        () => seriesTable(side.page),
+        (shown) => shown?.caption.includes('220')
+      );
       assert.equal(table.rows[3][2], 'exact match', 'E24 220');
       await side.settle();
       const {rows: answered} = await side.screen();
@@ -427,7 +548,10 @@ describe('links to an answer', () => {
       await side.page.evaluate(() => {
         window.location.hash = '#series=1.5M';
       });
-      await eventually(() => seriesTable(side.page), (shown) => shown?.caption.includes('1.5M'));
+      await eventually(
+        () => seriesTable(side.page),
+        (shown) => shown?.caption.includes('1.5M')
+      );
       await side.settle();
       const {rows} = await side.screen();
       assert.deepEqual(rows.slice(-4), pipedTranscript(['1.5M']).slice(4));
@@ -439,54 +563,68 @@ describe('links to an answer', () => {
 describe('light and dark', () => {
   // The relative luminance of a CSS colour "rgb(r, g, b)", and the contrast of two.
   const luminance = (colour) => {
-    const [r, g, b] = colour.match(/\d+(\.\d+)?/gu).slice(0, 3).map((part) => {
-      const value = Number(part) / 255;
-      return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
-    });
+    const [r, g, b] = colour
+      .match(/\d+(\.\d+)?/gu)
+      .slice(0, 3)
+      .map((part) => {
+        const value = Number(part) / 255;
+        return value <= 0.03928 ? value / 12.92 : ((value + 0.055) / 1.055) ** 2.4;
+      });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
   const contrast = (a, b) => {
     const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
     return (light + 0.05) / (dark + 0.05);
   };
-  const colours = (page) => page.evaluate(() => {
-    const css = (element, property) => window.getComputedStyle(element).getPropertyValue(property);
-    const probe = document.createElement('span');
-    document.body.append(probe);
-    const asRgb = (value) => {
-      probe.style.color = value;
-      return css(probe, 'color');
-    };
-    const {theme} = window.tavrimelPage.terminal.options;
-    const result = {
-      page: css(document.body, 'background-color'),
-      text: css(document.body, 'color'),
-      muted: css(document.querySelector('header p'), 'color'),
-      terminal: asRgb(theme.background),
-      terminalText: asRgb(theme.foreground),
-      pageWords: asRgb(theme.yellow),
-      terminalBox: css(document.getElementById('terminal'), 'background-color'),
-    };
-    probe.remove();
-    return result;
-  });
+  const colours = (page) =>
+    page.evaluate(() => {
+      const css = (element, property) =>
+        window.getComputedStyle(element).getPropertyValue(property);
+      const probe = document.createElement('span');
+      document.body.append(probe);
+      const asRgb = (value) => {
+        probe.style.color = value;
+        return css(probe, 'color');
+      };
+      const {theme} = window.tavrimelPage.terminal.options;
+      const result = {
+        page: css(document.body, 'background-color'),
+        text: css(document.body, 'color'),
+        muted: css(document.querySelector('header p'), 'color'),
+        terminal: asRgb(theme.background),
+        terminalText: asRgb(theme.foreground),
+        pageWords: asRgb(theme.yellow),
+        terminalBox: css(document.getElementById('terminal'), 'background-color'),
+      };
+      probe.remove();
+      return result;
+    });
 
-  test('the page and its terminal follow the system\'s preference, readable in both', async () => {
+  test("the page and its terminal follow the system's preference, readable in both", async () => {
     await withPage({colorScheme: 'light'}, async (side) => {
       const seen = {};
       for (const scheme of ['light', 'dark', 'light']) {
         await side.page.emulateMedia({colorScheme: scheme});
         // The terminal hears of the change after the page's style has it.
-        const now = await eventually(() => colours(side.page),
-                                     (shown) => shown.terminal === shown.terminalBox);
+        const now = await eventually(
+          () => colours(side.page),
+          (shown) => shown.terminal === shown.terminalBox
+        );
         seen[scheme] = now;
         const dark = scheme === 'dark';
         assert.equal(luminance(now.page) < 0.2, dark, `${scheme}: the page ${now.page}`);
-        assert.equal(luminance(now.terminal) < 0.2, dark, `${scheme}: the terminal ${now.terminal}`);
+        assert.equal(
+          luminance(now.terminal) < 0.2,
+          dark,
+          `${scheme}: the terminal ${now.terminal}`
+        );
         assert.equal(now.terminalBox, now.terminal, `${scheme}: the terminal's box`);
-        for (const [what, colour, on] of [['text', now.text, now.page], ['muted', now.muted, now.page],
-                                          ['terminal', now.terminalText, now.terminal],
-                                          ['page words', now.pageWords, now.terminal]]) {
+        for (const [what, colour, on] of [
+          ['text', now.text, now.page],
+          ['muted', now.muted, now.page],
+          ['terminal', now.terminalText, now.terminal],
+          ['page words', now.pageWords, now.terminal],
+        ]) {
           assert.ok(contrast(colour, on) >= 4.5, `${scheme}: ${what} ${colour} on ${on}`);
         }
       }
@@ -499,15 +637,17 @@ describe('the layout at each width', () => {
   // The widest line the dialogue writes: an answer with both neighbours of five characters.
   const widest = 'Closest E96 value = 4.75K  (-1.04%=4.75K,+1.45%=4.87K)';
 
-  test('at 360 CSS px no line the dialogue writes wraps; text of 10 px at least; zoom works',
-       async () => {
+  test('at 360 CSS px no line the dialogue writes wraps; text of 10 px at least; zoom works', async () => {
     const pair = await Pair.open(browser, {width: 360, height: 640});
     try {
       const {columns} = await pair.page.size();
       assert.ok(columns >= widest.length, `${columns} columns on a 360 px screen`);
       const {page} = pair.page;
-      const fontSize = await page.evaluate(() => Number.parseFloat(window.getComputedStyle(
-          document.querySelector('#terminal .xterm-rows')).fontSize));
+      const fontSize = await page.evaluate(() =>
+        Number.parseFloat(
+          window.getComputedStyle(document.querySelector('#terminal .xterm-rows')).fontSize
+        )
+      );
       assert.ok(fontSize >= 10, `the terminal's text is ${fontSize} px`);
       const viewport = await page.getAttribute('meta[name="viewport"]', 'content');
       assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/u, viewport);
@@ -525,53 +665,65 @@ describe('the layout at each width', () => {
       for (const line of pipedTranscript(entries)) {
         assert.ok(rows.includes(line), `"${line}" has a row of its own`);
       }
-      assert.equal(await page.evaluate(() => {
-        const buffer = window.tavrimelPage.terminal.buffer.active;
-        return Array.from({length: buffer.length}, (_, row) => buffer.getLine(row).isWrapped)
-            .some(Boolean);
-      }), false, 'no row continues the one above');
+      assert.equal(
+        await page.evaluate(() => {
+          const buffer = window.tavrimelPage.terminal.buffer.active;
+          return Array.from(
+            {length: buffer.length},
+            (_, row) => buffer.getLine(row).isWrapped
+          ).some(Boolean);
+        }),
+        false,
+        'no row continues the one above'
+      );
     } finally {
       await pair.close();
     }
   });
 
   // Where each part of the page is, in CSS px of the viewport, and how far the page scrolls.
-  const layout = (page) => page.evaluate(() => {
-    const box = (element) => {
-      const {top, bottom, left, right} = element.getBoundingClientRect();
-      return {top, bottom, left, right};
-    };
-    const table = document.querySelector('#series-panel table');
-    const figures = [...document.querySelectorAll('#bands figure')];
-    return {
-      viewport: {width: window.innerWidth, height: window.innerHeight},
-      scrolled: {x: window.scrollX, y: window.scrollY},
-      pageWidth: document.documentElement.scrollWidth,
-      terminal: box(document.getElementById('terminal')),
-      console: box(document.getElementById('console')),
-      tools: box(document.getElementById('workbench')),
-      table: table ? box(table) : null,
-      bands: figures.length > 0 ? figures.map(box) : null,
-      columns: window.tavrimelPage.terminal.cols,
-    };
-  });
+  const layout = (page) =>
+    page.evaluate(() => {
+      const box = (element) => {
+        const {top, bottom, left, right} = element.getBoundingClientRect();
+        return {top, bottom, left, right};
+      };
+      const table = document.querySelector('#series-panel table');
+      const figures = [...document.querySelectorAll('#bands figure')];
+      return {
+        viewport: {width: window.innerWidth, height: window.innerHeight},
+        scrolled: {x: window.scrollX, y: window.scrollY},
+        pageWidth: document.documentElement.scrollWidth,
+        terminal: box(document.getElementById('terminal')),
+        console: box(document.getElementById('console')),
+        tools: box(document.getElementById('workbench')),
+        table: table ? box(table) : null,
+        bands: figures.length > 0 ? figures.map(box) : null,
+        columns: window.tavrimelPage.terminal.cols,
+      };
+    });
 
-  test('on a phone the tools stack below the terminal, and an answer is in view at once',
-       async () => {
-    for (const {width, height} of [{width: 360, height: 640}, {width: 412, height: 732}]) {
+  test('on a phone the tools stack below the terminal, and an answer is in view at once', async () => {
+    for (const {width, height} of [
+      {width: 360, height: 640},
+      {width: 412, height: 732},
+    ]) {
       await withPage({width, height}, async (side) => {
         for (const entry of ['4.8k', '100M', '0.1', '220', '1.5M']) {
           await enter(side, entry);
-          await eventually(() => layout(side.page), (now) => now.table !== null &&
-                                                                now.bands?.length === 2);
+          await eventually(
+            () => layout(side.page),
+            (now) => now.table !== null && now.bands?.length === 2
+          );
           const now = await layout(side.page);
           const what = `${width}×${height}, after ${entry}`;
           assert.ok(now.pageWidth <= now.viewport.width, `${what}: no sideways scrolling`);
           assert.ok(now.tools.top >= now.console.bottom, `${what}: the tools below the terminal`);
           assert.deepEqual(now.scrolled, {x: 0, y: 0}, `${what}: the page has not scrolled`);
-          for (const [part, bottom] of [['the table', now.table.bottom],
-                                        ...now.bands.map((band, index) => [`band ${index}`,
-                                                                           band.bottom])]) {
+          for (const [part, bottom] of [
+            ['the table', now.table.bottom],
+            ...now.bands.map((band, index) => [`band ${index}`, band.bottom]),
+          ]) {
             assert.ok(bottom <= now.viewport.height, `${what}: ${part} in view (${bottom})`);
           }
           assert.ok(now.table.right <= now.viewport.width, `${what}: the table's width`);
@@ -584,11 +736,14 @@ describe('the layout at each width', () => {
     }
   });
 
-  test('at every width from a phone\'s up the answers fit, the tools beside from 60 rem', async () => {
+  test("at every width from a phone's up the answers fit, the tools beside from 60 rem", async () => {
     for (const width of [360, 480, 600, 768, 959, 961, 1280, 1920]) {
       await withPage({width, height: 800}, async (side) => {
         await enter(side, '4.8k');
-        const now = await eventually(() => layout(side.page), (shown) => shown.table !== null);
+        const now = await eventually(
+          () => layout(side.page),
+          (shown) => shown.table !== null
+        );
         assert.ok(now.columns >= widest.length, `${width} px: ${now.columns} columns`);
         assert.ok(now.pageWidth <= width, `${width} px: no sideways scrolling`);
         const beside = now.tools.left >= now.terminal.right;
