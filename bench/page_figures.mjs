@@ -26,6 +26,7 @@ import {parseArgs} from 'node:util';
 import {gzipSync} from 'node:zlib';
 
 import {launchBrowser} from '../tests/web/harness.mjs';
+import {pageScripts} from '../web/page_scripts.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const {values: options} = parseArgs({
@@ -100,23 +101,9 @@ console.log(
 );
 
 // The page's own files one by one, as they are in web/ (raw, and gzipped each alone).
-const ownFiles = [
-  'page.html',
-  'page.css',
-  'help.html',
-  'theme.js',
-  'bands.js',
-  'workbench.js',
-  'series_panel.js',
-  'tool_parts.js',
-  'circuit.js',
-  'pair_panel.js',
-  'divider_panel.js',
-  'read_panel.js',
-  'list_panel.js',
-  'terminal_keys.js',
-  'page.js',
-].filter((file) => existsSync(join(root, 'web', file)));
+const ownFiles = ['page.html', 'page.css', 'help.html', ...pageScripts].filter((file) =>
+  existsSync(join(root, 'web', file))
+);
 console.log("\n| the page's own file | raw | gzipped alone |");
 console.log('|------|-----:|-----:|');
 for (const file of ownFiles) {

@@ -13,6 +13,8 @@ import {parseArgs} from 'node:util';
 
 import {minify} from 'terser';
 
+import {pageScripts as pageScriptFiles} from './page_scripts.mjs';
+
 const here = dirname(fileURLToPath(import.meta.url));
 const modules = join(here, 'node_modules');
 
@@ -68,24 +70,7 @@ const minified = async (file) => {
   const {code} = await minify(read(join(here, file)), {module: true, format: {comments: false}});
   return code;
 };
-const pageScripts = await Promise.all(
-  // In this order: the terminal's colours and the workbench before the tools that register with
-  // it, and all of them before the page, which starts the dialogue and tells them of its lines.
-  [
-    'theme.js',
-    'bands.js',
-    'workbench.js',
-    'series_panel.js',
-    'tool_parts.js',
-    'circuit.js',
-    'pair_panel.js',
-    'divider_panel.js',
-    'read_panel.js',
-    'list_panel.js',
-    'terminal_keys.js',
-    'page.js',
-  ].map(minified)
-);
+const pageScripts = await Promise.all(pageScriptFiles.map(minified));
 const scripts = [
   asScript(licensed('@xterm/xterm', read(join(modules, '@xterm/xterm/lib/xterm.js')))),
   asScript(licensed('@xterm/addon-fit', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js')))),
