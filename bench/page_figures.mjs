@@ -185,17 +185,27 @@ const frameWatch = () => {
   };
 };
 
-// A paste of lines of entries as a user's Ctrl-V gives it to the terminal, from the paste event
-// until the tool waits for keys again with none left: that time, and the longest between two
-// frames drawn meanwhile.
-async function paste(path, lines) {
+// A fresh browser's page at path (and hash), its frames watched (frameWatch) and the tool idle:
+// measure(page) then, the browser closed after it.
+async function inWatchedPage(path, hash, measure) {
   const browser = await launchBrowser();
   try {
     const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
     await page.addInitScript(frameWatch);
-    await page.goto(pathToFileURL(path).href);
+    await page.goto(pathToFileURL(path).href + hash);
     await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
-    return await page.evaluate(async (count) => {
+    return await measure(page);
+  } finally {
+    await browser.close();
+  }
+}
+
+// A paste of lines of entries as a user's Ctrl-V gives it to the terminal, from the paste event
+// until the tool waits for keys again with none left: that time, and the longest between two
+// frames drawn meanwhile.
+async function paste(path, lines) {
+  return inWatchedPage(path, '', (page) =>
+    page.evaluate(async (count) => {
       const text = Array.from({length: count}, (_, line) => `${(line % 97) + 1}.${line % 10}k\n`);
       const start = performance.now();
       window.tavrimelFrames.watch();
@@ -211,23 +221,16 @@ async function paste(path, lines) {
         check();
       });
       return {answered: performance.now() - start, longest: window.tavrimelFrames.stop()};
-    }, lines);
-  } finally {
-    await browser.close();
-  }
+    }, lines)
+  );
 }
 
 // The Read tab opened (in a page that has one): from the click until its first readings show,
 // the module's instance for the tools made meanwhile; then each colour of the first band chosen
 // in turn, each answered before the next; the longest time between two frames over both.
 async function readTab(path) {
-  const browser = await launchBrowser();
-  try {
-    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
-    await page.addInitScript(frameWatch);
-    await page.goto(pathToFileURL(path).href);
-    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
-    return await page.evaluate(async () => {
+  return inWatchedPage(path, '', (page) =>
+    page.evaluate(async () => {
       const tab = document.getElementById('read-tab');
       if (!tab) {
         return null;
@@ -250,22 +253,15 @@ async function readTab(path) {
         await answered(before);
       }
       return {shown, longest: window.tavrimelFrames.stop()};
-    });
-  } finally {
-    await browser.close();
-  }
+    })
+  );
 }
 
 // The Parts list answered (in a page that has one): lines of entries of every kind, a rejected
 // one among every thousand, as the list's browser test has them.
 async function partsList(path, lines) {
-  const browser = await launchBrowser();
-  try {
-    const page = await (await browser.newContext({viewport: {width: 1000, height: 700}})).newPage();
-    await page.addInitScript(frameWatch);
-    await page.goto(pathToFileURL(path).href + '#list');
-    await page.waitForFunction(() => window.tavrimelPage?.idle(), null, {timeout: 10000});
-    return await page.evaluate(async (count) => {
+  return inWatchedPage(path, '#list', (page) =>
+    page.evaluate(async (count) => {
       const text = document.getElementById('list-text');
       if (!text) {
         return null;
@@ -288,10 +284,8 @@ async function partsList(path, lines) {
         check();
       });
       return {answered: performance.now() - start, longest: window.tavrimelFrames.stop()};
-    }, lines);
-  } finally {
-    await browser.close();
-  }
+    }, lines)
+  );
 }
 
 const summary = (values) => {
